@@ -1,0 +1,28 @@
+#include "Sorvanta/Core/Scanner.h"
+
+#include <QTextBoundaryFinder>
+
+namespace Sorvanta {
+
+bool Scanner::looksLikeScreenshot(const QString& fileName)
+{
+    static const QString prefixes[] = {
+        QStringLiteral("screenshot"),
+        QStringLiteral("screen shot"),
+        QStringLiteral("cleanshot"),
+        QStringLiteral("снимок экрана"),
+    };
+    // NFC first, so a decomposed name (as some file systems and archives store it) matches too.
+    const QString name = fileName.toLower().normalized(QString::NormalizationForm_C);
+    for (const QString& prefix : prefixes) {
+        if (!name.startsWith(prefix))
+            continue;
+        // Whole characters only: "t" followed by a combining accent is another letter than "t".
+        QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, name);
+        graphemes.setPosition(prefix.size());
+        return graphemes.isAtBoundary();
+    }
+    return false;
+}
+
+} // namespace Sorvanta

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+
+namespace Sorvanta::Platform {
+
+// Which file on disk an open handle is: two hard links share it.
+struct FileIdentity {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
+};
+
+struct ContentDigest {
+    QString hex; // SHA-256, 64 lower-case hexadecimal digits
+    FileIdentity identity;
+};
+
+// SHA-256 of the first `limit` bytes (the whole file when absent), read sequentially in chunks of
+// at most 1 MiB. Only regular files are read: a symlink is not followed and a FIFO never blocks.
+// Absent when the file cannot be opened or a read fails.
+std::optional<ContentDigest> sha256(const QString& path, std::optional<std::int64_t> limit);
+
+} // namespace Sorvanta::Platform

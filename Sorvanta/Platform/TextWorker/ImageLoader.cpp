@@ -1,0 +1,88 @@
+#include "Sorvanta/Platform/TextWorker/ImageLoader.h"
+
+#include "Sorvanta/Platform/TextWorker/Sandbox.h"
+
+#include <QFile>
+#include <QImageReader>
+
+#include <libheif/heif.h>
+
+#include <memory>
+
+#include <unistd.h>
+
+namespace Sorvanta::TextWorker {
+
+namespace {
+
+QImage shrunk(const QImage& image, int longestSide)
+{
+    if (image.isNull() || std::max(image.width(), image.height()) <= longestSide)
+        return image;
+    return image.scaled(longestSide, longestSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+}
+
+bool isHeif(int fd)
+{
+    unsigned char head[12];
+    const ssize_t got = ::pread(fd, head, sizeof head, 0);
+    if (got < 12)
+        return false;
+    const heif_filetype_result type = heif_check_filetype(head, int(got));
+    return type == heif_filetype_yes_supported;
+}
+
+QImage loadHeif(int fd, int longestSide)
+{
+    std::unique_ptr<heif_context, decltype(&heif_context_free)> context(heif_context_alloc(), heif_context_free);
+    if (!context)
+        return {};
+    const QByteArray path = QFile::encodeName(descriptorPath(fd));
+    if (heif_context_read_from_file(context.get(), path.constData(), nullptr).code != heif_error_Ok)
+        return {};
+    heif_image_handle* rawHandle = nullptr;
+    if (heif_context_get_primary_image_handle(context.get(), &rawHandle).code != heif_error_Ok)
+        return {};
+    std::unique_ptr<heif_image_handle, decltype(&heif_image_handle_release)> handle(rawHandle,
+                                                                                    heif_image_handle_release);
+    heif_image* rawImage = nullptr;
+    // Decoding applies the rotation and mirroring the file records.
+    if (heif_decode_image(handle.get(), &rawImage, heif_colorspace_RGB, heif_chroma_interleaved_RGB, nullptr).code
+        != heif_error_Ok)
+        return {};
+    std::unique_ptr<heif_image, decltype(&heif_image_release)> image(rawImage, heif_image_release);
+    int stride = 0;
+    const uint8_t* pixels = heif_image_get_plane_readonly(image.get(), heif_channel_interleaved, &stride);
+    const int width = heif_image_get_width(image.get(), heif_channel_interleaved);
+    const int height = heif_image_get_height(image.get(), heif_channel_interleaved);
+    if (!pixels || width <= 0 || height <= 0)
+        return {};
+    const QImage view(pixels, width, height, stride, QImage::Format_RGB888);
+    return shrunk(view, longestSide).copy();
+}
+
+QImage loadWithQt(int fd, int longestSide)
+{
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
+        return {};
+    QImageReader reader(&file);
+    reader.setDecideFormatFromContent(true);
+    reader.setAutoTransform(true);
+    // The size is that of the image as stored; turning it upright keeps the longer side.
+    const QSize stored = reader.size();
+    if (stored.isValid() && std::max(stored.width(), stored.height()) > longestSide)
+        reader.setScaledSize(stored.scaled(longestSide, longestSide, Qt::KeepAspectRatio));
+    return shrunk(reader.read(), longestSide);
+}
+
+} // namespace
+
+QImage loadDownscaled(int fd, int longestSide)
+{
+    // Formats without a scaled decode (PNG among them) are read whole first.
+    QImageReader::setAllocationLimit(1024);
+    return isHeif(fd) ? loadHeif(fd, longestSide) : loadWithQt(fd, longestSide);
+}
+
+} // namespace Sorvanta::TextWorker

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QImage>
+
+namespace Sorvanta::TextWorker {
+
+// The first image of the file behind `fd`, turned upright by its orientation tag and shrunk so
+// that its longer side is at most `longestSide` pixels (never enlarged). HEIC/HEIF through
+// libheif, everything else through Qt's image readers. A null image when it cannot be read.
+QImage loadDownscaled(int fd, int longestSide);
+
+} // namespace Sorvanta::TextWorker

@@ -1,0 +1,101 @@
+#pragma once
+
+// The wire form between the app and its text worker, over one Unix stream socket. Every message
+// is a 4-byte little-endian length followed by that many bytes. A request is one job letter and
+// the file's path; the answer is the text in UTF-8 (empty when nothing was read).
+
+#include <QByteArray>
+
+#include <chrono>
+#include <cstdint>
+
+#include <cerrno>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace Sorvanta::Platform::TextWorkerProtocol {
+
+constexpr char pdfJob = 'p';
+constexpr char accurateJob = 'a';
+constexpr char fastJob = 'f';
+
+// Paths and texts are far below this; a longer length means the other side is broken.
+constexpr std::uint32_t largestMessage = 64u * 1024 * 1024;
+
+using Clock = std::chrono::steady_clock;
+
+// Waits until `fd` is ready for `events` or the deadline passes (none: wait forever).
+inline bool waitFor(int fd, short events, const Clock::time_point* deadline)
+{
+    for (;;) {
+        int timeout = -1;
+        if (deadline) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(*deadline - Clock::now());
+            if (left.count() <= 0)
+                return false;
+            timeout = int(left.count());
+        }
+        pollfd p{fd, events, 0};
+        const int r = ::poll(&p, 1, timeout);
+        if (r > 0)
+            return true;
+        if (r < 0 && errno != EINTR)
+            return false;
+    }
+}
+
+inline bool sendAll(int fd, const char* data, size_t size, const Clock::time_point* deadline)
+{
+    while (size > 0) {
+        if (!waitFor(fd, POLLOUT, deadline))
+            return false;
+        const ssize_t n = ::send(fd, data, size, MSG_NOSIGNAL);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        data += n;
+        size -= size_t(n);
+    }
+    return true;
+}
+
+inline bool receiveAll(int fd, char* data, size_t size, const Clock::time_point* deadline)
+{
+    while (size > 0) {
+        if (!waitFor(fd, POLLIN, deadline))
+            return false;
+        const ssize_t n = ::recv(fd, data, size, 0);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        data += n;
+        size -= size_t(n);
+    }
+    return true;
+}
+
+inline bool sendMessage(int fd, const QByteArray& payload, const Clock::time_point* deadline = nullptr)
+{
+    const auto size = std::uint32_t(payload.size());
+    const unsigned char header[4] = {static_cast<unsigned char>(size), static_cast<unsigned char>(size >> 8),
+                                     static_cast<unsigned char>(size >> 16), static_cast<unsigned char>(size >> 24)};
+    return sendAll(fd, reinterpret_cast<const char*>(header), 4, deadline)
+        && sendAll(fd, payload.constData(), payload.size(), deadline);
+}
+
+inline bool receiveMessage(int fd, QByteArray* payload, const Clock::time_point* deadline = nullptr)
+{
+    unsigned char header[4];
+    if (!receiveAll(fd, reinterpret_cast<char*>(header), 4, deadline))
+        return false;
+    const std::uint32_t size = header[0] | (header[1] << 8) | (header[2] << 16) | (std::uint32_t(header[3]) << 24);
+    if (size > largestMessage)
+        return false;
+    payload->resize(qsizetype(size));
+    return receiveAll(fd, payload->data(), size, deadline);
+}
+
+} // namespace Sorvanta::Platform::TextWorkerProtocol

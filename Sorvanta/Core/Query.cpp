@@ -21,13 +21,24 @@ QStringView fileNameOf(const FileUrl& url)
     return QStringView(path).mid(path.lastIndexOf(QLatin1Char('/')) + 1);
 }
 
-// The same extension as FileUrl::pathExtension(), as a view into the path.
-QStringView extensionOf(QStringView name)
+// The same extension as FileUrl::pathExtension(), as a view into the path. Scanning back from the
+// end stops at the last dot, so only the extension itself is read.
+QStringView extensionOf(const FileUrl& url)
 {
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    if (dot <= 0 || dot == name.size() - 1)
-        return {};
-    return name.mid(dot + 1);
+    const QString& path = url.path();
+    const QChar* data = path.constData();
+    const qsizetype size = path.size();
+    for (qsizetype i = size - 1; i > 0; --i) {
+        if (data[i] == u'/')
+            return {};
+        if (data[i] == u'.') {
+            // A name that ends in a dot or begins with its only dot has no extension.
+            if (i == size - 1 || data[i - 1] == u'/')
+                return {};
+            return QStringView(data + i + 1, size - i - 1);
+        }
+    }
+    return {};
 }
 
 bool isAscii(QStringView text)
@@ -38,27 +49,44 @@ bool isAscii(QStringView text)
     return true;
 }
 
-bool extensionIn(const QSet<QString>& set, const FileUrl& url)
+// Up to eight ASCII characters (no NUL) in one integer, lower-cased on the way when asked.
+// Distinct texts give distinct integers, because no character packs to zero.
+std::optional<quint64> packAscii(QStringView text, bool lower)
 {
-    const QStringView ext = extensionOf(fileNameOf(url));
-    if (ext.isEmpty())
-        return false;
-    // ASCII lower-cases one to one, so a short ASCII extension is lowered into a buffer on the
-    // stack; anything else takes the full Unicode case mapping.
-    std::array<QChar, 16> buffer;
-    if (ext.size() > qsizetype(buffer.size()) || !isAscii(ext))
-        return set.contains(ext.toString().toLower());
-    for (qsizetype i = 0; i < ext.size(); ++i) {
-        const char16_t c = ext[i].unicode();
-        buffer[i] = QChar(c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c);
+    if (text.isEmpty() || text.size() > 8)
+        return std::nullopt;
+    quint64 packed = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char16_t c = text[i].unicode();
+        if (c == 0 || c >= 0x80)
+            return std::nullopt;
+        if (lower && c >= u'A' && c <= u'Z')
+            c = char16_t(c + 32);
+        packed |= quint64(c) << (8 * i);
     }
-    return set.contains(QString::fromRawData(buffer.data(), ext.size()));
+    return packed;
 }
 
-// The screenshot test lower-cases and normalises the whole name. When the first characters are
-// ASCII, a plain case-insensitive prefix check already decides every name that cannot match:
-// ASCII lower-cases one to one, normalisation never turns an ASCII character into another ASCII
-// character, and the one non-ASCII prefix cannot match a name that begins in ASCII.
+// Case-insensitive for ASCII only; `lowerPrefix` is lower-case ASCII.
+bool startsWithAscii(QStringView text, QLatin1String lowerPrefix)
+{
+    if (text.size() < lowerPrefix.size())
+        return false;
+    for (qsizetype i = 0; i < lowerPrefix.size(); ++i) {
+        char16_t c = text[i].unicode();
+        if (c >= u'A' && c <= u'Z')
+            c = char16_t(c + 32);
+        if (c != char16_t(lowerPrefix[i].unicode()))
+            return false;
+    }
+    return true;
+}
+
+// The screenshot test lower-cases and normalises the whole name, which costs allocations. When
+// the name begins in ASCII, a plain comparison decides instead: ASCII lower-cases one to one,
+// normalisation leaves an ASCII character followed by an ASCII character (or by nothing) alone,
+// no grapheme cluster joins a letter with a following ASCII character, and the one non-ASCII
+// prefix cannot match a name that begins in ASCII. Anything else goes to the full test.
 bool looksLikeScreenshot(const FileUrl& url)
 {
     static const std::array<QLatin1String, 3> asciiPrefixes = {
@@ -66,11 +94,14 @@ bool looksLikeScreenshot(const FileUrl& url)
     constexpr qsizetype longestPrefix = 11;
     const QStringView name = fileNameOf(url);
     if (isAscii(name.left(longestPrefix))) {
-        bool candidate = false;
-        for (const QLatin1String& prefix : asciiPrefixes)
-            candidate = candidate || name.startsWith(prefix, Qt::CaseInsensitive);
-        if (!candidate)
-            return false;
+        for (const QLatin1String& prefix : asciiPrefixes) {
+            if (!startsWithAscii(name, prefix))
+                continue;
+            if (name.size() == prefix.size() || name[prefix.size()].unicode() < 0x80)
+                return true;
+            return Scanner::looksLikeScreenshot(name.toString());
+        }
+        return false;
     }
     return Scanner::looksLikeScreenshot(name.toString());
 }
@@ -107,10 +138,27 @@ bool matchesOther(const QueryFilter::Rule& rule, const FileItem& file, const QSt
 
 } // namespace
 
+QueryFilter::Rule::Exts::Exts(QSet<QString> set) : m_set(std::move(set))
+{
+    for (const QString& ext : std::as_const(m_set))
+        if (const std::optional<quint64> packed = packAscii(ext, false))
+            m_packed.append(*packed);
+}
+
+bool QueryFilter::Rule::Exts::containsLowered(QStringView extension) const
+{
+    if (extension.isEmpty())
+        return false;
+    // A short ASCII extension can only equal a short ASCII member, and those are all packed.
+    if (const std::optional<quint64> packed = packAscii(extension, true))
+        return m_packed.contains(*packed);
+    return m_set.contains(extension.toString().toLower());
+}
+
 bool QueryFilter::Rule::matches(const FileItem& file, const QString* source) const
 {
     if (const auto* exts = std::get_if<Exts>(&value))
-        return extensionIn(exts->set, file.url);
+        return exts->containsLowered(extensionOf(file.url));
     return matchesOther(*this, file, source);
 }
 
@@ -123,7 +171,7 @@ bool QueryFilter::Rule::matches(const FileItem& file, const QString* source,
                                 const QString& lowerExtension) const
 {
     if (const auto* exts = std::get_if<Exts>(&value))
-        return !lowerExtension.isEmpty() && exts->set.contains(lowerExtension);
+        return exts->containsLowered(lowerExtension);
     return matchesOther(*this, file, source);
 }
 
@@ -148,7 +196,7 @@ size_t qHash(const QueryFilter::Rule& rule, size_t seed)
 {
     using Rule = QueryFilter::Rule;
     const size_t payload = std::visit(Overloaded{
-                                          [&](const Rule::Exts& e) { return qHash(e.set, seed); },
+                                          [&](const Rule::Exts& e) { return qHash(e.set(), seed); },
                                           [&](const Rule::Screenshots&) { return seed; },
                                           [&](const Rule::Dates& d) {
                                               return qHashMulti(seed, d.start, d.end);

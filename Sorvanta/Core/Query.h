@@ -19,10 +19,20 @@ struct QueryFilter {
     // The test a filter applies to one file. The payload types are listed in a fixed order, which
     // is also the order `kind()` reports.
     struct Rule {
-        // Lower-case extensions without the dot.
-        struct Exts {
-            QSet<QString> set;
-            friend bool operator==(const Exts&, const Exts&) = default;
+        // Lower-case extensions without the dot. Besides the set it keeps the short ASCII members
+        // packed into integers, so testing a file compares a few integers instead of hashing.
+        class Exts {
+        public:
+            Exts() = default;
+            explicit Exts(QSet<QString> set);
+            const QSet<QString>& set() const { return m_set; }
+            // True when the extension, lower-cased with full case mapping, is in the set.
+            bool containsLowered(QStringView extension) const;
+            friend bool operator==(const Exts& a, const Exts& b) { return a.m_set == b.m_set; }
+
+        private:
+            QSet<QString> m_set;
+            QList<quint64> m_packed;
         };
         // Files whose name is a screenshot's.
         struct Screenshots {

@@ -1,4 +1,5 @@
 #include "Sorvanta/Core/Query.h"
+#include "Sorvanta/Core/Scanner.h"
 
 #include <gmock/gmock.h>
 
@@ -26,7 +27,7 @@ std::string ruleText(const Rule& rule)
 {
     switch (rule.kind()) {
     case Rule::Kind::exts: {
-        QStringList exts = std::get<Rule::Exts>(rule.value).set.values();
+        QStringList exts = std::get<Rule::Exts>(rule.value).set().values();
         exts.sort();
         return "exts:" + exts.join(',').toStdString();
     }
@@ -269,7 +270,7 @@ Rule exts(std::initializer_list<const char*> list)
 {
     QSet<QString> set;
     for (const char* e : list)
-        set.insert(QString::fromLatin1(e));
+        set.insert(QString::fromUtf8(e));
     return {Rule::Exts{set}};
 }
 
@@ -297,6 +298,10 @@ TEST(QueryRule, MatchesOneFile)
         // Full case mapping: the Kelvin sign lower-cases to "k".
         {exts({"key"}), file("/h/deck.\u212AEY"), nullptr, true},
         {exts({"key"}), file("/h/deck.keys"), nullptr, false},
+        {exts({"numbers", "spreadsheet"}), file("/h/q.NUMBERS"), nullptr, true},
+        {exts({"numbers", "spreadsheet"}), file("/h/q.SpreadSheet"), nullptr, true},
+        {exts({"numbers", "spreadsheet"}), file("/h/q.spreadsheets"), nullptr, false},
+        {exts({"café"}), file("/h/menu.CAFÉ"), nullptr, true},
 
         {Rule{Rule::Screenshots{}}, file("/h/Screenshot 2026-03-01 at 10.00.00.png"), nullptr, true},
         {Rule{Rule::Screenshots{}}, file("/h/screen shot.png"), nullptr, true},
@@ -305,6 +310,7 @@ TEST(QueryRule, MatchesOneFile)
         {Rule{Rule::Screenshots{}}, file("/h/my screenshot.png"), nullptr, false},
         {Rule{Rule::Screenshots{}}, file("/h/scr.png"), nullptr, false},
         {Rule{Rule::Screenshots{}}, file("/h/Screenshot\u0301.png"), nullptr, false},
+        {Rule{Rule::Screenshots{}}, file("/h/SCREENSHOT"), nullptr, true},
 
         {dates, file("/h/a", 0, utc("2026-03-01T00:00:00Z")), nullptr, true},
         {dates, file("/h/a", 0, utc("2026-03-31T23:59:59Z")), nullptr, true},
@@ -333,6 +339,25 @@ TEST(QueryRule, MatchesOneFile)
         EXPECT_EQ(c.rule.matches(c.file, source), c.expected) << what;
         EXPECT_EQ(c.rule.matches(c.file, c.source), c.expected) << what;
         EXPECT_EQ(c.rule.matches(c.file, c.source, c.file.url.lowerExtension()), c.expected) << what;
+    }
+}
+
+// The rule reads the name in place and decides most names without lower-casing them; it must
+// agree with the screenshot name test everywhere.
+TEST(QueryRule, ScreenshotsAgreeWithTheNameTest)
+{
+    const char* names[] = {"Screenshot", "screenshot 1.png", "SCREENSHOTS.zip", "Screenshot\u2014x.png",
+        "Screenshot\u0301 1.png", "Screenshot\u200D.png", "Screen Shot 2019.png", "Screen shot\u0308",
+        "screen  shot.png", "Screensho", "CleanShot 2026.png", "Clean shot.png", "s", "c", "",
+        "\u0130screenshot.png", "S\u0301creenshot.png", "\u0421\u043D\u0438\u043C\u043E\u043A \u044D\u043A\u0440\u0430\u043D\u0430",
+        "\u0421\u041D\u0418\u041C\u041E\u041A \u042D\u041A\u0420\u0410\u041D\u0410.png",
+        "Scre\u00E9nshot.png", "\u212Aey.png", "screenshot\r\n.png"};
+    const Rule rule{Rule::Screenshots{}};
+    for (const char* name : names) {
+        const QString text = QString::fromUtf8(name);
+        const FileItem item = file(("/h/" + text).toUtf8().constData());
+        EXPECT_EQ(rule.matches(item, std::nullopt), Scanner::looksLikeScreenshot(item.url.fileName()))
+            << name;
     }
 }
 

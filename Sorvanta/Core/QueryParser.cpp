@@ -452,6 +452,8 @@ private:
         if (m == 0)
             return 0;
         const std::optional<int> named = yearOf(next);
+        if (!named && !m_today.isValid())
+            return 0;
         const int year = named ? *named : (m <= m_today.month() ? m_today.year() : m_today.year() - 1);
         const QDate first(year, m, 1);
         const std::optional<Rule> rule = daysRule(first, first.addMonths(1));

@@ -222,7 +222,7 @@ TEST_F(QueryParse, QuestionsBecomeFiltersAndWords)
         {" , ,  ", {}, {}},
     };
     for (const Case& c : cases) {
-        QLocale::setDefault(QLocale(QLocale(c.locale).language(), QLocale(c.locale).territory()));
+        QLocale::setDefault(QLocale(QString::fromLatin1(c.locale)));
         const QDateTime now = QDateTime::fromString(QString::fromLatin1(c.now), Qt::ISODate);
         ASSERT_TRUE(now.isValid()) << c.now;
         const ParsedQuery parsed = QueryParser::parse(QString::fromUtf8(c.question), now);

@@ -1,0 +1,250 @@
+#pragma once
+
+#include "Sorvanta/Core/ActivityLog.h"
+#include "Sorvanta/Core/AppSection.h"
+#include "Sorvanta/Core/Cancellation.h"
+#include "Sorvanta/Core/CatalogIndex.h"
+#include "Sorvanta/Core/Models.h"
+#include "Sorvanta/Core/Query.h"
+#include "Sorvanta/Core/StoreTypes.h"
+#include "Sorvanta/Core/TextIndex.h"
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QSet>
+#include <QThreadPool>
+#include <QTimer>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <type_traits>
+
+namespace Sorvanta {
+
+struct PreparedScan;
+
+// The one application store. It lives on the GUI thread; every screen reads application state
+// through it and changes it only through its operations. Long work (scans, indexing, app
+// listing, moves and copies) runs on its thread pools and comes back through queued calls.
+//
+// Observation: a field's signal fires when an assignment changes its value; `indexing`,
+// `pendingTrash` and `justCleared` fire on every assignment; a change in place (a counter, one
+// key of a map, one member of a set, one element of a list) always fires.
+class AppStore : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(Sorvanta::AppSection section READ section WRITE setSection NOTIFY sectionChanged)
+    Q_PROPERTY(QString searchText READ searchText WRITE setSearchText NOTIFY searchTextChanged)
+    Q_PROPERTY(Phase phase READ phase NOTIFY phaseChanged)
+    Q_PROPERTY(qint64 freeBytes READ freeBytes NOTIFY freeBytesChanged)
+    Q_PROPERTY(qint64 totalBytes READ totalBytes NOTIFY totalBytesChanged)
+    Q_PROPERTY(qint64 fileOpsVersion READ fileOpsVersion NOTIFY fileOpsVersionChanged)
+    Q_PROPERTY(bool transferring READ transferring NOTIFY transferringChanged)
+
+public:
+    enum Phase { idle, scanning, ready };
+    Q_ENUM(Phase)
+
+    // What a scan does; tests replace it to control when a scan finishes.
+    using ScanRunner = std::function<ScanResult(const FileUrl& home,
+        const std::function<void(const ScanProgress&)>& progress, const CancelToken& cancel)>;
+
+    explicit AppStore(QObject* parent = nullptr);
+    ~AppStore() override;
+
+    // Fields, in the order the store declares them.
+    const AppSection& section() const { return m_section; }
+    void setSection(const AppSection& section);
+    const QList<FileItem>& files() const { return m_files; }
+    const std::map<ShelfKind, QList<FileItem>>& shelves() const { return m_shelves; }
+    const QList<AppInfo>& apps() const { return m_apps; }
+    const QString& searchText() const { return m_searchText; }
+    void setSearchText(const QString& text);
+    const QHash<FileUrl, QString>& texts() const { return m_texts; }
+    const QHash<FileUrl, QString>& lowerTexts() const { return m_lowerTexts; }
+    const QHash<FileUrl, QString>& sources() const { return m_sources; }
+    const std::optional<IndexingProgress>& indexing() const { return m_indexing; }
+    Phase phase() const { return m_phase; }
+    const ScanProgress& progress() const { return m_progress; }
+    const std::map<PileKind, QList<SweepItem>>& piles() const { return m_piles; }
+    const QList<DuplicateGroup>& duplicates() const { return m_duplicates; }
+    PileKind selectedPile() const { return m_selectedPile; }
+    const QSet<FileUrl>& checked() const { return m_checked; }
+    const QList<ActivityEntry>& activity() const { return m_activity; }
+    const std::optional<Toast>& toast() const { return m_toast; }
+    const std::optional<TrashRequest>& pendingTrash() const { return m_pendingTrash; }
+    const std::optional<JustCleared>& justCleared() const { return m_justCleared; }
+    qint64 freeBytes() const { return m_freeBytes; }
+    qint64 totalBytes() const { return m_totalBytes; }
+    qint64 fileOpsVersion() const { return m_fileOpsVersion; }
+    const std::optional<QList<FileItem>>& renameFiles() const { return m_renameFiles; }
+    void setRenameFiles(const std::optional<QList<FileItem>>& files);
+    bool transferring() const { return m_transferring; }
+    const QList<FileItem>& recent() const { return m_recent; }
+    const QList<FileItem>& justLanded() const { return m_justLanded; }
+    const QList<FileItem>& screenshots() const { return m_screenshots; }
+
+    // Disk figures and installed apps.
+    void refreshDisk();
+    void loadApps();
+
+    // Scans, library lists and the hand-over of extracted texts.
+    void scan(bool quiet);
+    // Applies the cached texts of the catalogue (unless the caller already did) and starts an
+    // indexing run for the rest.
+    void startIndexing(bool applyCached = true);
+    QList<FileItem> shelf(ShelfKind kind) const;
+    qint64 shelfBytes(ShelfKind kind) const;
+    void resetChecks();
+
+    // Piles, ticks and totals.
+    qint64 bytes(PileKind kind) const;
+    qint64 sweepTotal() const;
+    qint64 duplicatesBytes() const;
+    qint64 duplicateCopies() const;
+    QList<SweepItem> checkedItems() const;
+    void select(PileKind kind);
+    void toggle(const FileUrl& url);
+    void setKeep(const QString& groupID, const FileUrl& url);
+    qint64 freedThisWeek() const;
+    qint64 freedThisMonth() const;
+
+    // Questions.
+    QList<AskResult> ask(const ParsedQuery& query, qsizetype limit) const;
+    static QString snippet(const QString& text, qsizetype matchPosition, const QString& lowerText);
+
+    // Trash, toasts and undo.
+    void requestTrash(const QList<FileItem>& files, std::optional<PileKind> pile, const QString& source);
+    void trashDuplicates(const QList<DuplicateGroup>& groups);
+    // Takes the request by value: the caller often hands in the pending request itself, which this clears.
+    void confirm(TrashRequest request, bool dontAskAgain);
+    void cancelTrash();
+    void dismissToast();
+    void undoLast();
+    void putBack(const QUuid& entryID);
+    void showInTrash(const std::optional<QUuid>& entryID) const;
+
+    // Moves, copies and renames.
+    void transfer(const QList<FileUrl>& urls, const FileUrl& folder, bool copy);
+    void applyRenames(const QList<QPair<FileItem, QString>>& plan);
+
+    // Test seams: what runs a scan, how long a toast stays, and a way to wait for background work.
+    void setScanRunner(ScanRunner runner);
+    void setToastDuration(int milliseconds) { m_toastDurationMs = milliseconds; }
+    TextIndexer& indexer() { return *m_indexer; }
+    void waitForBackgroundWork();
+
+signals:
+    void sectionChanged();
+    void filesChanged();
+    void shelvesChanged();
+    void appsChanged();
+    void searchTextChanged();
+    void textsChanged();
+    void lowerTextsChanged();
+    void sourcesChanged();
+    void indexingChanged();
+    void phaseChanged();
+    void progressChanged();
+    void pilesChanged();
+    void duplicatesChanged();
+    void selectedPileChanged();
+    void checkedChanged();
+    void activityChanged();
+    void toastChanged();
+    void pendingTrashChanged();
+    void justClearedChanged();
+    void freeBytesChanged();
+    void totalBytesChanged();
+    void fileOpsVersionChanged();
+    void renameFilesChanged();
+    void transferringChanged();
+    void recentChanged();
+    void justLandedChanged();
+    void screenshotsChanged();
+
+private:
+    // Assigns and signals only on a change (the store keeps the new value either way).
+    template <typename T>
+    void assign(T& field, std::type_identity_t<T> value, void (AppStore::*changed)())
+    {
+        const bool differs = !(field == value);
+        field = std::move(value);
+        if (differs)
+            emit(this->*changed)();
+    }
+    // Assigns and always signals.
+    template <typename T>
+    void assignAlways(T& field, std::type_identity_t<T> value, void (AppStore::*changed)())
+    {
+        field = std::move(value);
+        emit(this->*changed)();
+    }
+
+    void setPhase(Phase phase) { assign(m_phase, phase, &AppStore::phaseChanged); }
+    void setProgress(const ScanProgress& progress) { assign(m_progress, progress, &AppStore::progressChanged); }
+    void setIndexing(std::optional<IndexingProgress> value) { assignAlways(m_indexing, value, &AppStore::indexingChanged); }
+    void setJustCleared(std::optional<JustCleared> value) { assignAlways(m_justCleared, value, &AppStore::justClearedChanged); }
+    void setPendingTrash(std::optional<TrashRequest> value) { assignAlways(m_pendingTrash, std::move(value), &AppStore::pendingTrashChanged); }
+    void setFiles(QList<FileItem> files, CatalogIndex index);
+
+    void applyScan(PreparedScan prepared);
+    void autoSelectPile();
+    void rebuildLibrary();
+    // `lowerTexts`, when given, holds the entries' texts already lower-cased off the GUI thread.
+    void absorb(const QHash<FileUrl, IndexEntry>& entries, const QHash<FileUrl, QString>* lowerTexts = nullptr);
+    void startDiskRefreshLoop();
+    void perform(const TrashRequest& request);
+    void logEntry(const ActivityEntry& entry);
+    void showToast(const QString& message, std::optional<QUuid> entry, bool sticky);
+    void finishTransfer(const QList<ActivityEntry::Move>& moves, const FileUrl& folder, bool copy, qint64 asked);
+    void removeFromResults(const QSet<FileUrl>& urls);
+    void relocate(const QHash<FileUrl, FileUrl>& moved);
+
+    // Fields.
+    AppSection m_section;
+    QList<FileItem> m_files;
+    std::map<ShelfKind, QList<FileItem>> m_shelves;
+    QList<AppInfo> m_apps;
+    QString m_searchText;
+    QHash<FileUrl, QString> m_texts;
+    QHash<FileUrl, QString> m_lowerTexts;
+    QHash<FileUrl, QString> m_sources;
+    std::optional<IndexingProgress> m_indexing;
+    std::unique_ptr<TextIndexer> m_indexer;
+    Phase m_phase = idle;
+    ScanProgress m_progress;
+    std::map<PileKind, QList<SweepItem>> m_piles;
+    QList<DuplicateGroup> m_duplicates;
+    PileKind m_selectedPile = PileKind::installers;
+    QSet<FileUrl> m_checked;
+    QList<ActivityEntry> m_activity;
+    std::optional<Toast> m_toast;
+    std::optional<TrashRequest> m_pendingTrash;
+    std::optional<JustCleared> m_justCleared;
+    qint64 m_freeBytes = 0;
+    qint64 m_totalBytes = 0;
+    std::unique_ptr<ActivityStore> m_activityStore;
+    CancelToken m_scanCancel;
+    QTimer m_toastTimer;
+    qint64 m_scanGeneration = 0;
+    qint64 m_fileOpsVersion = 0;
+    std::optional<QList<FileItem>> m_renameFiles;
+    bool m_transferring = false;
+    QList<FileItem> m_recent;
+    QList<FileItem> m_justLanded;
+    QList<FileItem> m_screenshots;
+
+    // What searches and upkeep need per catalogued file, kept in step with `m_files`.
+    CatalogIndex m_catalog;
+    ScanRunner m_scanRunner;
+    QTimer m_diskTimer;
+    int m_toastDurationMs = 8000;
+    CancelToken m_lifetime; // cancelled when the store goes, so background work stops early
+    QThreadPool m_userPool;    // user-initiated work: scans that are not quiet, moves and copies
+    QThreadPool m_utilityPool; // quiet scans, indexing, app listing, at a lower priority
+};
+
+} // namespace Sorvanta

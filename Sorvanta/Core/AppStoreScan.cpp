@@ -1,0 +1,260 @@
+// Scans, the library lists derived from the catalogue, and the hand-over of extracted texts.
+#include "Sorvanta/Core/AppStore.h"
+
+#include "Sorvanta/Core/Scanner.h"
+#include "Sorvanta/Platform/Clock.h"
+#include "Sorvanta/Platform/ThreadPriority.h"
+#include "Sorvanta/Platform/UserFolders.h"
+
+#include <QPointer>
+
+#include <algorithm>
+#include <numeric>
+
+namespace Sorvanta {
+
+namespace {
+
+constexpr qint64 recentWindowMs = 604'800'000;
+constexpr qsizetype justLandedCount = 12;
+constexpr PileKind autoSelectOrder[] = {PileKind::forgotten, PileKind::installers,
+    PileKind::screenshots, PileKind::large};
+
+// Texts lower-cased for search, done on the thread that brings them.
+QHash<FileUrl, QString> lowered(const QHash<FileUrl, IndexEntry>& entries)
+{
+    QHash<FileUrl, QString> out;
+    for (auto it = entries.constBegin(); it != entries.constEnd(); ++it)
+        if (!it->text.isEmpty())
+            out.insert(it.key(), it->text.toLower());
+    return out;
+}
+
+// The positions of `positions` reordered newest first by `key`, equal keys in catalogue order.
+void sortNewestFirst(std::vector<qsizetype>& positions, const CatalogIndex& catalog,
+                     qint64 CatalogRow::*key)
+{
+    std::stable_sort(positions.begin(), positions.end(), [&](qsizetype a, qsizetype b) {
+        return catalog.row(a).*key > catalog.row(b).*key;
+    });
+}
+
+QList<FileItem> pick(const QList<FileItem>& files, const std::vector<qsizetype>& positions)
+{
+    QList<FileItem> out;
+    out.reserve(qsizetype(positions.size()));
+    for (qsizetype i : positions)
+        out.append(files[i]);
+    return out;
+}
+
+// True when the file lies directly in `folder` (not in one of its subfolders).
+bool directlyIn(const FileUrl& file, const QString& folder)
+{
+    const QString& path = file.path();
+    return path.size() > folder.size() + 1 && path.startsWith(folder)
+        && path.at(folder.size()) == QLatin1Char('/')
+        && path.lastIndexOf(QLatin1Char('/')) == folder.size();
+}
+
+} // namespace
+
+// Everything about a scan result that can be worked out before the GUI thread sees it.
+struct PreparedScan {
+    ScanResult result;
+    CatalogIndex catalog;
+    QHash<FileUrl, IndexEntry> cachedTexts;
+    QHash<FileUrl, QString> cachedLowerTexts;
+};
+
+void AppStore::scan(bool quiet)
+{
+    m_scanCancel.cancel();
+    const qint64 generation = ++m_scanGeneration;
+    if (!quiet) {
+        setPhase(scanning);
+        setProgress({QString(), 0, 0, QStringLiteral("Starting")});
+    }
+    const CancelToken cancel = CancelToken::make();
+    m_scanCancel = cancel;
+
+    QPointer<AppStore> self(this);
+    const ScanRunner runner = m_scanRunner;
+    TextIndexer* indexer = m_indexer.get();
+    QThreadPool& pool = quiet ? m_utilityPool : m_userPool;
+    pool.start([self, runner, indexer, cancel, quiet, generation] {
+        if (quiet)
+            Platform::lowerCurrentThreadPriority();
+        auto progress = [self, quiet](const ScanProgress& report) {
+            if (quiet)
+                return;
+            QMetaObject::invokeMethod(self, [self, report] {
+                if (self)
+                    self->setProgress(report);
+            }, Qt::QueuedConnection);
+        };
+        auto prepared = std::make_shared<PreparedScan>();
+        prepared->result = runner(Platform::homeFolder(), progress, cancel);
+        if (!cancel.isCancelled()) {
+            prepared->catalog = CatalogIndex::build(prepared->result.files);
+            prepared->cachedTexts = indexer->cached(prepared->result.files);
+            prepared->cachedLowerTexts = lowered(prepared->cachedTexts);
+        }
+        QMetaObject::invokeMethod(self, [self, prepared, cancel, generation] {
+            // A cancelled or superseded scan changes nothing, whatever it found.
+            if (!self || cancel.isCancelled() || self->m_scanGeneration != generation)
+                return;
+            self->applyScan(std::move(*prepared));
+        }, Qt::QueuedConnection);
+    });
+}
+
+void AppStore::applyScan(PreparedScan prepared)
+{
+    assign(m_piles, std::move(prepared.result.piles), &AppStore::pilesChanged);
+    assign(m_duplicates, std::move(prepared.result.duplicates), &AppStore::duplicatesChanged);
+    setFiles(std::move(prepared.result.files), std::move(prepared.catalog));
+    rebuildLibrary();
+    loadApps();
+    absorb(prepared.cachedTexts, &prepared.cachedLowerTexts);
+    startIndexing(false);
+    setPhase(ready);
+    autoSelectPile();
+    resetChecks();
+    refreshDisk();
+}
+
+void AppStore::autoSelectPile()
+{
+    const auto selected = m_piles.find(m_selectedPile);
+    if (selected != m_piles.end() && !selected->second.isEmpty())
+        return;
+    for (PileKind kind : autoSelectOrder) {
+        const auto it = m_piles.find(kind);
+        if (it != m_piles.end() && !it->second.isEmpty()) {
+            assign(m_selectedPile, kind, &AppStore::selectedPileChanged);
+            return;
+        }
+    }
+}
+
+void AppStore::resetChecks()
+{
+    QSet<FileUrl> ticks;
+    const auto it = m_piles.find(m_selectedPile);
+    if (it != m_piles.end())
+        for (const SweepItem& item : it->second)
+            if (item.preselected)
+                ticks.insert(item.file.url);
+    assign(m_checked, std::move(ticks), &AppStore::checkedChanged);
+}
+
+void AppStore::rebuildLibrary()
+{
+    // Position lists over the catalogue, sorted by the precomputed date keys, then turned into
+    // records once: a 500,000-file catalogue is rebuilt without sorting records themselves.
+    std::map<ShelfKind, std::vector<qsizetype>> byShelf;
+    std::vector<qsizetype> recent, landed, shots;
+    const qint64 cutoff = Platform::Clock::now().toMSecsSinceEpoch() - recentWindowMs;
+    const QString downloads = Platform::userFolder(QStringLiteral("Downloads")).path();
+    const QString desktop = Platform::userFolder(QStringLiteral("Desktop")).path();
+    const QSet<QString>& imageExts = TextIndexer::imageExts();
+
+    for (qsizetype i = 0; i < m_files.size(); ++i) {
+        const CatalogRow& row = m_catalog.row(i);
+        const FileItem& file = m_files[i];
+        if (const auto kind = Shelves::of(row.lowerExtension))
+            byShelf[*kind].push_back(i);
+        if (row.arrival > cutoff)
+            recent.push_back(i);
+        if (directlyIn(file.url, downloads) || directlyIn(file.url, desktop))
+            landed.push_back(i);
+        if (imageExts.contains(row.lowerExtension) && Scanner::looksLikeScreenshot(file.url.fileName()))
+            shots.push_back(i);
+    }
+
+    std::map<ShelfKind, QList<FileItem>> shelves;
+    for (auto& [kind, positions] : byShelf) {
+        sortNewestFirst(positions, m_catalog, &CatalogRow::recency);
+        shelves[kind] = pick(m_files, positions);
+    }
+    sortNewestFirst(recent, m_catalog, &CatalogRow::arrival);
+    sortNewestFirst(landed, m_catalog, &CatalogRow::arrival);
+    if (landed.size() > size_t(justLandedCount))
+        landed.resize(size_t(justLandedCount));
+    sortNewestFirst(shots, m_catalog, &CatalogRow::arrival);
+
+    assign(m_shelves, std::move(shelves), &AppStore::shelvesChanged);
+    assign(m_recent, pick(m_files, recent), &AppStore::recentChanged);
+    assign(m_justLanded, pick(m_files, landed), &AppStore::justLandedChanged);
+    assign(m_screenshots, pick(m_files, shots), &AppStore::screenshotsChanged);
+}
+
+void AppStore::startIndexing(bool applyCached)
+{
+    if (applyCached) {
+        const auto cached = m_indexer->cached(m_files);
+        absorb(cached);
+    }
+    QPointer<AppStore> self(this);
+    TextIndexer* indexer = m_indexer.get();
+    const QList<FileItem> files = m_files;
+    const CancelToken lifetime = m_lifetime;
+    m_utilityPool.start([self, indexer, files, lifetime] {
+        Platform::lowerCurrentThreadPriority();
+        indexer->run(files, [self](const QHash<FileUrl, IndexEntry>& entries, qint64 done, qint64 total) {
+            auto lower = std::make_shared<QHash<FileUrl, QString>>(lowered(entries));
+            QMetaObject::invokeMethod(self, [self, entries, lower, done, total] {
+                if (!self)
+                    return;
+                self->absorb(entries, lower.get());
+                self->setIndexing(done < total ? std::optional<IndexingProgress>({done, total})
+                                               : std::nullopt);
+            }, Qt::QueuedConnection);
+        }, lifetime);
+    });
+}
+
+void AppStore::absorb(const QHash<FileUrl, IndexEntry>& entries, const QHash<FileUrl, QString>* lowerTexts)
+{
+    bool textSet = false;
+    bool sourceSet = false;
+    for (auto it = entries.constBegin(); it != entries.constEnd(); ++it) {
+        if (!it->text.isEmpty()) {
+            const QString lower = lowerTexts ? lowerTexts->value(it.key(), it->text.toLower())
+                                             : it->text.toLower();
+            m_texts.insert(it.key(), it->text);
+            m_lowerTexts.insert(it.key(), lower);
+            m_catalog.setLowerText(it.key(), lower);
+            textSet = true;
+        }
+        if (it->source) {
+            m_sources.insert(it.key(), *it->source);
+            m_catalog.setSource(it.key(), *it->source);
+            sourceSet = true;
+        }
+    }
+    if (textSet) {
+        emit textsChanged();
+        emit lowerTextsChanged();
+    }
+    if (sourceSet)
+        emit sourcesChanged();
+}
+
+QList<FileItem> AppStore::shelf(ShelfKind kind) const
+{
+    const auto it = m_shelves.find(kind);
+    return it == m_shelves.end() ? QList<FileItem>() : it->second;
+}
+
+qint64 AppStore::shelfBytes(ShelfKind kind) const
+{
+    const auto it = m_shelves.find(kind);
+    if (it == m_shelves.end())
+        return 0;
+    return std::accumulate(it->second.begin(), it->second.end(), qint64(0),
+                           [](qint64 sum, const FileItem& f) { return sum + f.size; });
+}
+
+} // namespace Sorvanta

@@ -1,0 +1,131 @@
+// Answers a parsed question over the catalogue: filters, then words in the name or the text.
+#include "Sorvanta/Core/AppStore.h"
+
+#include "Sorvanta/Core/TextGraphemes.h"
+
+#include <algorithm>
+#include <future>
+#include <thread>
+
+namespace Sorvanta {
+
+namespace {
+
+// Below this the pass runs on the calling thread; above it, the catalogue is cut into slices
+// that are searched side by side and joined in catalogue order, which gives the same answer.
+constexpr qsizetype parallelThreshold = 40'000;
+constexpr qsizetype snippetBefore = 30;
+constexpr qsizetype snippetAfter = 60;
+
+struct Hit {
+    qsizetype position;       // in the catalogue
+    qsizetype textMatch = -1; // code-unit offset of the first word found in the lower-cased text
+};
+
+std::vector<Hit> searchSlice(const QList<FileItem>& files, const CatalogIndex& catalog,
+                             const ParsedQuery& query, qsizetype begin, qsizetype end)
+{
+    std::vector<Hit> hits;
+    for (qsizetype i = begin; i < end; ++i) {
+        const CatalogRow& row = catalog.row(i);
+        const FileItem& file = files[i];
+        const QString* source = row.source.isEmpty() ? nullptr : &row.source;
+        bool accepted = true;
+        for (const QueryFilter& filter : query.filters) {
+            if (!filter.rule.matches(file, source, row.extensionKey)) {
+                accepted = false;
+                break;
+            }
+        }
+        if (!accepted)
+            continue;
+        Hit hit{i};
+        for (const QString& word : query.words) {
+            if (row.lowerName.contains(word))
+                continue;
+            const qsizetype at = row.lowerText.isEmpty() ? -1 : row.lowerText.indexOf(word);
+            if (at < 0) {
+                accepted = false;
+                break;
+            }
+            if (hit.textMatch < 0)
+                hit.textMatch = at;
+        }
+        if (accepted)
+            hits.push_back(hit);
+    }
+    return hits;
+}
+
+} // namespace
+
+QList<AskResult> AppStore::ask(const ParsedQuery& query, qsizetype limit) const
+{
+    if ((query.filters.isEmpty() && query.words.isEmpty()) || limit <= 0)
+        return {};
+
+    const qsizetype count = m_files.size();
+    std::vector<Hit> hits;
+    if (count < parallelThreshold) {
+        hits = searchSlice(m_files, m_catalog, query, 0, count);
+    } else {
+        const qsizetype slices = std::clamp<qsizetype>(std::thread::hardware_concurrency(), 2, 8);
+        const qsizetype step = (count + slices - 1) / slices;
+        std::vector<std::future<std::vector<Hit>>> parts;
+        for (qsizetype begin = step; begin < count; begin += step)
+            parts.push_back(std::async(std::launch::async, searchSlice, std::cref(m_files),
+                                       std::cref(m_catalog), std::cref(query), begin,
+                                       std::min(count, begin + step)));
+        hits = searchSlice(m_files, m_catalog, query, 0, std::min(count, step));
+        for (auto& part : parts) {
+            auto more = part.get();
+            hits.insert(hits.end(), more.begin(), more.end());
+        }
+    }
+
+    std::stable_sort(hits.begin(), hits.end(), [this](const Hit& a, const Hit& b) {
+        return m_catalog.row(a.position).recency > m_catalog.row(b.position).recency;
+    });
+    if (qsizetype(hits.size()) > limit)
+        hits.resize(size_t(limit));
+
+    // Snippets depend on the file alone, so only the results that are returned get one.
+    QList<AskResult> results;
+    results.reserve(qsizetype(hits.size()));
+    for (const Hit& hit : hits) {
+        const FileItem& file = m_files[hit.position];
+        AskResult result{file, std::nullopt};
+        if (hit.textMatch >= 0) {
+            const auto text = m_texts.constFind(file.url);
+            if (text != m_texts.constEnd())
+                result.snippet = snippet(*text, hit.textMatch, m_catalog.row(hit.position).lowerText);
+        }
+        results.append(std::move(result));
+    }
+    return results;
+}
+
+QString AppStore::snippet(const QString& text, qsizetype matchPosition, const QString& lowerText)
+{
+    // Positions count what the user sees as characters, not code units.
+    const qsizetype position = graphemeCount(QStringView(lowerText).left(matchPosition));
+    QString flat = text;
+    flat.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    const GraphemeBounds bounds(flat);
+    const qsizetype length = bounds.count();
+
+    const qsizetype start = position - snippetBefore;
+    const qsizetype end = position + snippetAfter;
+    const qsizetype from = std::clamp<qsizetype>(start, 0, length);
+    const qsizetype to = std::clamp<qsizetype>(end, 0, length);
+    QString out;
+    if (start >= 1)
+        out += QChar(0x2026);
+    if (to > from)
+        out += flat.mid(bounds.offset(from), bounds.offset(to) - bounds.offset(from));
+    if (end < length)
+        out += QChar(0x2026);
+    return out;
+}
+
+} // namespace Sorvanta

@@ -1,0 +1,111 @@
+// Moves and copies between folders (in the background) and renames (at once), all logged.
+#include "Sorvanta/Core/AppStore.h"
+
+#include "Sorvanta/Core/FileOps.h"
+#include "Sorvanta/Platform/Clock.h"
+
+#include <QPointer>
+
+namespace Sorvanta {
+
+namespace {
+
+QString fileCount(qint64 n)
+{
+    return QString::number(n) + QLatin1String(n == 1 ? " file" : " files");
+}
+
+QDateTime wholeSecondsNow()
+{
+    return QDateTime::fromSecsSinceEpoch(Platform::Clock::now().toSecsSinceEpoch(), Qt::UTC);
+}
+
+// A new name must stay one plain entry of the file's own folder.
+bool isUsableName(const QString& name)
+{
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
+        return false;
+    if (name.contains(QLatin1Char('/')) || name.contains(QChar(0)))
+        return false;
+    return name.toUtf8().size() <= 255;
+}
+
+} // namespace
+
+void AppStore::transfer(const QList<FileUrl>& urls, const FileUrl& folder, bool copy)
+{
+    if (m_transferring || urls.isEmpty())
+        return; // dropped, not queued
+    assign(m_transferring, true, &AppStore::transferringChanged);
+    showToast(QStringLiteral("%1 %2…").arg(copy ? QStringLiteral("Copying") : QStringLiteral("Moving"), fileCount(urls.size())),
+              std::nullopt, true);
+    QPointer<AppStore> self(this);
+    const qint64 asked = urls.size();
+    m_userPool.start([self, urls, folder, copy, asked] {
+        QList<ActivityEntry::Move> moves = FileOps::transfer(urls, folder, copy);
+        QMetaObject::invokeMethod(self, [self, moves = std::move(moves), folder, copy, asked] {
+            if (!self)
+                return;
+            self->assign(self->m_transferring, false, &AppStore::transferringChanged);
+            self->finishTransfer(moves, folder, copy, asked);
+        }, Qt::QueuedConnection);
+    });
+}
+
+void AppStore::finishTransfer(const QList<ActivityEntry::Move>& moves, const FileUrl& folder, bool copy, qint64 asked)
+{
+    const qint64 n = moves.size();
+    if (n == 0) {
+        showToast(QStringLiteral("Couldn’t %1 %2 — a file with that name may be in use")
+                      .arg(copy ? QStringLiteral("copy") : QStringLiteral("move"),
+                           asked == 1 ? QStringLiteral("that file") : QStringLiteral("those files")),
+                  std::nullopt, false);
+        ++m_fileOpsVersion;
+        emit fileOpsVersionChanged();
+        return;
+    }
+    const QString target = folder.fileName();
+    const ActivityEntry entry{QUuid::createUuid(), wholeSecondsNow(),
+        QStringLiteral("%1 %2 to %3").arg(copy ? QStringLiteral("Copied") : QStringLiteral("Moved"), fileCount(n), target),
+        QStringLiteral("Split view"), moves, false,
+        copy ? ActivityEntry::Kind::copy : ActivityEntry::Kind::move};
+    logEntry(entry);
+    if (!copy) {
+        QHash<FileUrl, FileUrl> moved;
+        for (const ActivityEntry::Move& move : moves)
+            moved.insert(move.original, move.inTrash);
+        relocate(moved);
+    }
+    ++m_fileOpsVersion;
+    emit fileOpsVersionChanged();
+    showToast(QStringLiteral("%1 %2 to %3").arg(fileCount(n), copy ? QStringLiteral("copied") : QStringLiteral("moved"), target),
+              entry.id, false);
+}
+
+void AppStore::applyRenames(const QList<QPair<FileItem, QString>>& plan)
+{
+    QList<ActivityEntry::Move> moves;
+    for (const auto& [file, name] : plan) {
+        if (file.url.fileName() == name || !isUsableName(name))
+            continue;
+        // The next free number is taken even when the name is claimed between test and move.
+        const auto landed = FileOps::moveToFreeName(file.url, file.url.parent(), name);
+        if (landed)
+            moves.append(ActivityEntry::Move{file.url, *landed, 0});
+    }
+    if (moves.isEmpty())
+        return;
+    const ActivityEntry entry{QUuid::createUuid(), wholeSecondsNow(),
+        QStringLiteral("Renamed %1 by the text inside").arg(fileCount(moves.size())),
+        QStringLiteral("Smart rename"), moves, false, ActivityEntry::Kind::rename};
+    logEntry(entry);
+    QHash<FileUrl, FileUrl> moved;
+    for (const ActivityEntry::Move& move : moves)
+        moved.insert(move.original, move.inTrash);
+    relocate(moved);
+    ++m_fileOpsVersion;
+    emit fileOpsVersionChanged();
+    showToast(QStringLiteral("Renamed %1").arg(fileCount(moves.size())), entry.id, false);
+}
+
+} // namespace Sorvanta

@@ -1,0 +1,337 @@
+// Trashing, moving, copying and renaming through the store, and putting each of them back,
+// on real files in a temporary home and its real Trash.
+#include "Sorvanta/Core/AppStore.h"
+#include "Sorvanta/Core/Settings.h"
+#include "Sorvanta/Platform/AppData.h"
+
+#include "tests/support/StoreHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSignalSpy>
+
+using namespace Sorvanta;
+using namespace Sorvanta::Testing;
+
+namespace {
+
+class FileOperations : public StoreHarness {
+protected:
+    // Writes the file and returns its record.
+    FileItem real(const QString& relative, int bytes = 2000)
+    {
+        home.write(relative, patternBytes(bytes, quint32(qHash(relative))));
+        FileItem item = file(relative, bytes, 100);
+        return item;
+    }
+    QString trashFolder() const { return home.path(".local/share/Trash"); }
+    QStringList trashed() const { return QDir(trashFolder() + "/files").entryList(QDir::NoDotAndDotDot | QDir::AllEntries); }
+    QJsonArray savedLog() const
+    {
+        return QJsonDocument::fromJson(*Platform::readWholeFile(Platform::appDataFolder() + "/activity.json")).array();
+    }
+    bool exists(const QString& relative) const { return QFileInfo::exists(home.path(relative)); }
+    static SweepItem pick(const FileItem& f) { return SweepItem{f, "reason", true}; }
+};
+
+} // namespace
+
+TEST_F(FileOperations, TrashRequestTitlesAndDetail)
+{
+    AppStore& store = makeStore();
+    const FileItem a = file("Downloads/a.mov", 600'000'000, 1), b = file("Downloads/b.mov", 600'000'000, 1);
+    const struct {
+        QList<FileItem> files;
+        std::optional<PileKind> pile;
+        const char* title;
+    } cases[] = {
+        {{a, b}, PileKind::large, "Move 2 large files to the Trash?"},
+        {{a}, PileKind::forgotten, "Move 1 file to the Trash?"},
+        {{a, b, a}, std::nullopt, "Move 3 files to the Trash?"},
+    };
+    for (const auto& c : cases) {
+        store.requestTrash(c.files, c.pile, "Large files");
+        ASSERT_TRUE(store.pendingTrash().has_value());
+        EXPECT_EQ(store.pendingTrash()->title, c.title);
+    }
+    EXPECT_EQ(store.pendingTrash()->detail,
+              "1.8 GB goes back to your computer. Nothing is erased — you can put them back from the "
+              "Trash, or press Ctrl+Z right after.");
+
+    QSignalSpy pending(&store, &AppStore::pendingTrashChanged);
+    store.requestTrash({}, PileKind::large, "Large files");
+    EXPECT_EQ(pending.count(), 0);
+    EXPECT_FALSE(store.toast().has_value());
+}
+
+TEST_F(FileOperations, ConfirmedTrashFromAPileIsLoggedRemovedAndToasted)
+{
+    const FileItem a = real("Downloads/a.dmg", 3000), b = real("Downloads/b.dmg", 1000);
+    const FileItem keep = real("Documents/keep.pdf");
+    ScanResult result = catalogue({a, b, keep});
+    result.piles[PileKind::installers] = {pick(a), pick(b)};
+    AppStore& store = makeStore();
+    applyScan(store, result);
+
+    store.requestTrash({a, b}, PileKind::installers, "Old installers");
+    ASSERT_TRUE(store.pendingTrash().has_value());
+    store.confirm(*store.pendingTrash(), true);
+    EXPECT_FALSE(store.pendingTrash().has_value());
+
+    EXPECT_FALSE(exists("Downloads/a.dmg"));
+    EXPECT_EQ(trashed(), (QStringList{"a.dmg", "b.dmg"}));
+    ASSERT_EQ(store.activity().size(), 1);
+    EXPECT_EQ(store.activity().first().title, "Swept 2 installers");
+    EXPECT_EQ(store.activity().first().source, "Old installers");
+    EXPECT_EQ(savedLog().size(), 1);
+    EXPECT_EQ(savedLog().first().toObject().value("title").toString(), "Swept 2 installers");
+    EXPECT_EQ(names(store.files()), (QStringList{"keep.pdf"}));
+    ASSERT_TRUE(store.justCleared().has_value());
+    EXPECT_EQ(store.justCleared()->pile, PileKind::installers);
+    EXPECT_EQ(store.justCleared()->bytes, 4000);
+    ASSERT_TRUE(store.toast().has_value());
+    EXPECT_EQ(store.toast()->message, "2 files moved to Trash · 4 KB freed");
+    EXPECT_EQ(store.toast()->entryID, store.activity().first().id);
+    EXPECT_TRUE(Settings::skipsConfirmation("Old installers"));
+    EXPECT_EQ(store.fileOpsVersion(), 0); // trashing does not count as a file operation
+
+    // The source now skips the sheet; another source still asks.
+    const FileItem c = real("Downloads/c.dmg");
+    store.requestTrash({c}, PileKind::installers, "Old installers");
+    EXPECT_FALSE(store.pendingTrash().has_value());
+    EXPECT_FALSE(exists("Downloads/c.dmg"));
+    EXPECT_EQ(store.activity().first().title, "Swept 1 installers");
+    store.requestTrash({keep}, std::nullopt, "Duplicates");
+    EXPECT_TRUE(store.pendingTrash().has_value());
+}
+
+TEST_F(FileOperations, FailedAndPartlyFailedTrash)
+{
+    const FileItem a = real("Downloads/a.zip"), b = real("Downloads/b.zip"), c = real("Downloads/c.zip");
+    AppStore& store = makeStore();
+    applyScan(store, catalogue({a, b, c}));
+    Settings::setSkipsConfirmation("Forgotten downloads");
+
+    QFile::remove(a.url.path());
+    QFile::remove(b.url.path());
+    store.requestTrash({a, b}, PileKind::forgotten, "Forgotten downloads");
+    EXPECT_EQ(store.toast()->message, "Couldn’t move 2 files to the Trash");
+    EXPECT_FALSE(store.toast()->entryID.has_value());
+    EXPECT_TRUE(store.activity().isEmpty());
+    EXPECT_EQ(store.files().size(), 3);
+
+    store.requestTrash({a, c}, std::nullopt, "Forgotten downloads");
+    EXPECT_EQ(store.toast()->message, "1 file moved to Trash · 2 KB freed · 1 skipped");
+    EXPECT_EQ(store.activity().first().title, "Trashed 1 files");
+    EXPECT_EQ(store.activity().first().moves.size(), 1);
+    EXPECT_EQ(names(store.files()), (QStringList{"a.zip", "b.zip"}));
+}
+
+TEST_F(FileOperations, ToastsCloseOnTheirOwnTimerUnlessSticky)
+{
+    const FileItem a = real("Downloads/a.zip"), b = real("Downloads/b.zip");
+    AppStore& store = makeStore();
+    applyScan(store, catalogue({a, b}));
+    store.setToastDuration(300);
+    Settings::setSkipsConfirmation("Duplicates");
+
+    store.requestTrash({a}, std::nullopt, "Duplicates");
+    const QUuid first = store.toast()->id;
+    pumpEvents(150);
+    store.requestTrash({b}, std::nullopt, "Duplicates"); // replaces the first toast
+    EXPECT_NE(store.toast()->id, first);
+    pumpEvents(200); // the first toast's time is up, but it no longer decides
+    EXPECT_TRUE(store.toast().has_value());
+    waitUntil([&] { return !store.toast().has_value(); });
+
+    store.transfer({real("Documents/c.txt").url}, FileUrl::fromPath(home.makeDir("Desktop")), false);
+    EXPECT_EQ(store.toast()->message, "Moving 1 file…"); // sticky while the move runs
+}
+
+TEST_F(FileOperations, UndoOfATrashPutsFilesBackAndRescansQuietly)
+{
+    const FileItem a = real("Downloads/a.zip", 5000), b = real("Downloads/b.zip", 7000);
+    AppStore& store = makeStore(/*realScanner=*/true);
+    store.scan(false);
+    waitForPhase(store, AppStore::ready);
+    settle(store);
+    Settings::setSkipsConfirmation("Forgotten downloads");
+    store.requestTrash({a, b}, PileKind::forgotten, "Forgotten downloads");
+    ASSERT_TRUE(store.files().isEmpty());
+    // Someone put a new file where b was: b comes back beside it, never over it.
+    home.write("Downloads/b.zip", "new");
+
+    store.undoLast();
+    EXPECT_EQ(store.toast()->message, "Put back 2 files");
+    EXPECT_TRUE(store.activity().first().restored);
+    EXPECT_TRUE(savedLog().first().toObject().value("restored").toBool());
+    EXPECT_EQ(store.fileOpsVersion(), 1);
+    EXPECT_TRUE(trashed().isEmpty());
+    EXPECT_TRUE(QDir(trashFolder() + "/info").isEmpty());
+    EXPECT_EQ(*Platform::readWholeFile(home.path("Downloads/b.zip")), QByteArray("new"));
+    EXPECT_EQ(QFileInfo(home.path("Downloads/b (2).zip")).size(), 7000);
+    EXPECT_EQ(QFileInfo(home.path("Downloads/a.zip")).size(), 5000);
+
+    waitUntil([&] { return store.files().size() == 3; }); // the quiet rescan lists them again
+    EXPECT_EQ(store.phase(), AppStore::ready);
+
+    store.undoLast(); // the newest entry is restored: nothing more happens
+    EXPECT_EQ(store.fileOpsVersion(), 1);
+}
+
+TEST_F(FileOperations, UndoAfterTheTrashWasEmptiedBringsNothingBack)
+{
+    const FileItem a = real("Downloads/a.zip");
+    AppStore& store = makeStore();
+    applyScan(store, catalogue({a}));
+    Settings::setSkipsConfirmation("Forgotten downloads");
+    store.requestTrash({a}, PileKind::forgotten, "Forgotten downloads");
+    QDir(trashFolder()).removeRecursively();
+    // A stranger of the same name in a new Trash is never taken for it.
+    home.write(".local/share/Trash/files/a.zip", "stranger");
+
+    store.putBack(store.activity().first().id);
+    EXPECT_EQ(store.toast()->message, "Put back 0 files");
+    EXPECT_FALSE(exists("Downloads/a.zip"));
+    EXPECT_TRUE(store.activity().first().restored);
+}
+
+TEST_F(FileOperations, MovesAreLoggedRelocatedAndUndone)
+{
+    const FileItem a = real("Downloads/a.pdf"), b = real("Downloads/b.pdf"), c = real("Downloads/c.pdf");
+    const FileUrl documents = FileUrl::fromPath(home.makeDir("Documents"));
+    AppStore& store = makeStore();
+    applyScan(store, catalogue({a, b, c}));
+
+    store.transfer({a.url, b.url, c.url}, documents, false);
+    EXPECT_TRUE(store.transferring());
+    waitUntil([&] { return !store.transferring(); });
+    EXPECT_EQ(store.activity().first().title, "Moved 3 files to Documents");
+    EXPECT_EQ(store.activity().first().source, "Split view");
+    EXPECT_EQ(store.toast()->message, "3 files moved to Documents");
+    EXPECT_EQ(store.fileOpsVersion(), 1);
+    EXPECT_EQ(store.files().first().url.path(), home.path("Documents/a.pdf"));
+    EXPECT_TRUE(exists("Documents/c.pdf"));
+
+    store.undoLast();
+    EXPECT_EQ(store.toast()->message, "Moved 3 files back");
+    EXPECT_EQ(store.files().first().url.path(), home.path("Downloads/a.pdf"));
+    EXPECT_TRUE(exists("Downloads/c.pdf"));
+    EXPECT_EQ(store.fileOpsVersion(), 2);
+}
+
+TEST_F(FileOperations, CopiesAreLoggedAndUndoneByTrashingTheCopies)
+{
+    const FileItem a = real("Downloads/a.pdf");
+    const FileUrl documents = FileUrl::fromPath(home.makeDir("Documents"));
+    AppStore& store = makeStore();
+    applyScan(store, catalogue({a}));
+
+    store.transfer({a.url}, documents, true);
+    waitUntil([&] { return !store.transferring(); });
+    EXPECT_EQ(store.activity().first().title, "Copied 1 file to Documents");
+    EXPECT_EQ(store.toast()->message, "1 file copied to Documents");
+    EXPECT_EQ(names(store.files()), (QStringList{"a.pdf"})); // copies wait for the next scan
+    EXPECT_EQ(store.files().first().url, a.url);
+
+    store.undoLast();
+    EXPECT_EQ(store.toast()->message, "Removed 1 copy");
+    EXPECT_FALSE(exists("Documents/a.pdf"));
+    EXPECT_TRUE(exists("Downloads/a.pdf"));
+    EXPECT_EQ(trashed(), (QStringList{"a.pdf"}));
+}
+
+TEST_F(FileOperations, ASecondTransferWhileOneRunsIsDropped)
+{
+    const FileItem a = real("Downloads/a.pdf"), b = real("Downloads/b.pdf");
+    const FileUrl documents = FileUrl::fromPath(home.makeDir("Documents"));
+    AppStore& store = makeStore();
+    applyScan(store, catalogue({a, b}));
+
+    store.transfer({a.url}, documents, false);
+    const QUuid progressToast = store.toast()->id;
+    store.transfer({b.url}, documents, false); // the first has not come back yet
+    EXPECT_EQ(store.toast()->id, progressToast);
+    waitUntil([&] { return !store.transferring(); });
+    settle(store);
+    EXPECT_EQ(store.activity().size(), 1);
+    EXPECT_TRUE(exists("Downloads/b.pdf"));
+}
+
+TEST_F(FileOperations, MovingIntoTheSameFolderHandlesNothing)
+{
+    const FileItem a = real("Downloads/a.pdf"), b = real("Downloads/b.pdf");
+    const FileUrl downloads = a.url.parent();
+    AppStore& store = makeStore();
+    applyScan(store, catalogue({a, b}));
+    const struct {
+        QList<FileUrl> urls;
+        const char* toast;
+    } cases[] = {
+        {{a.url}, "Couldn’t move that file — a file with that name may be in use"},
+        {{a.url, b.url}, "Couldn’t move those files — a file with that name may be in use"},
+    };
+    qint64 version = store.fileOpsVersion();
+    for (const auto& c : cases) {
+        store.transfer(c.urls, downloads, false);
+        waitUntil([&] { return !store.transferring(); });
+        EXPECT_EQ(store.toast()->message, c.toast);
+        EXPECT_EQ(store.fileOpsVersion(), ++version);
+    }
+    EXPECT_TRUE(store.activity().isEmpty());
+}
+
+TEST_F(FileOperations, AMovedFolderCarriesItsCataloguedFiles)
+{
+    const FileItem inner = real("Documents/project/notes/a.txt");
+    const FileItem outside = real("Documents/projectile.txt");
+    const FileUrl desktop = FileUrl::fromPath(home.makeDir("Desktop"));
+    AppStore& store = makeStore();
+    applyScan(store, catalogue({inner, outside}));
+
+    store.transfer({FileUrl::fromPath(home.path("Documents/project"))}, desktop, false);
+    waitUntil([&] { return !store.transferring(); });
+    EXPECT_EQ(store.files()[0].url.path(), home.path("Desktop/project/notes/a.txt"));
+    EXPECT_EQ(store.files()[1].url, outside.url);
+    EXPECT_TRUE(exists("Desktop/project/notes/a.txt"));
+}
+
+TEST_F(FileOperations, RenamesSkipUnusableNamesNumberClashesAndUndo)
+{
+    const FileItem a = real("Desktop/Screenshot 1.png"), b = real("Desktop/Screenshot 2.png");
+    const FileItem c = real("Desktop/Screenshot 3.png"), d = real("Desktop/Screenshot 4.png");
+    AppStore& store = makeStore();
+    applyScan(store, catalogue({a, b, c, d}));
+    QSignalSpy toasts(&store, &AppStore::toastChanged);
+
+    store.applyRenames({{a, "Screenshot 1.png"}, {b, "../escape.png"}, {c, ".."},
+                        {d, QString(252, QLatin1Char('n')) + ".png"}});
+    EXPECT_EQ(toasts.count(), 0);
+    EXPECT_TRUE(store.activity().isEmpty());
+    EXPECT_EQ(store.fileOpsVersion(), 0);
+    EXPECT_FALSE(exists("escape.png"));
+
+    store.applyRenames({{a, "Invoice.png"}, {b, "Invoice.png"}});
+    EXPECT_EQ(store.toast()->message, "Renamed 2 files");
+    EXPECT_EQ(store.activity().first().title, "Renamed 2 files by the text inside");
+    EXPECT_EQ(store.activity().first().source, "Smart rename");
+    EXPECT_TRUE(exists("Desktop/Invoice.png"));
+    EXPECT_TRUE(exists("Desktop/Invoice (2).png"));
+    EXPECT_EQ(store.files()[1].url.path(), home.path("Desktop/Invoice (2).png"));
+
+    // One renamed file disappears before the undo: only the one that comes back moves in the
+    // catalogue, and it moves to where it really landed.
+    QFile::remove(home.path("Desktop/Invoice (2).png"));
+    home.write("Desktop/Screenshot 1.png", "taken meanwhile");
+    store.undoLast();
+    EXPECT_EQ(store.toast()->message, "Old names are back");
+    EXPECT_EQ(store.files()[0].url.path(), home.path("Desktop/Screenshot 1 (2).png"));
+    EXPECT_EQ(store.files()[1].url.path(), home.path("Desktop/Invoice (2).png"));
+    EXPECT_EQ(store.fileOpsVersion(), 2);
+}

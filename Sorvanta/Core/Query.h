@@ -68,14 +68,19 @@ struct QueryFilter {
         Kind kind() const { return static_cast<Kind>(value.index()); }
 
         // True when the rule holds for the file; `source` is the download source the store holds
-        // for it (none when it has no record).
+        // for it (none when it has no record). The overloads below give the same answers.
+        //
+        // The search calls this for every file on every keystroke, so the tests read the stored
+        // path in place and allocate nothing, except for an extension that is not short ASCII
+        // (over eight characters) and for a name that begins outside ASCII or continues a
+        // screenshot prefix with a non-ASCII character. Dates compare fastest when the file's
+        // dates are UTC QDateTimes: local-time ones cost a time-zone conversion per call.
         bool matches(const FileItem& file, const std::optional<QString>& source) const;
-        // The same test for callers that keep per-file values at hand: `source` may be null, and
-        // `lowerExtension` must be `file.url.lowerExtension()`. Allocates nothing per file except
-        // for names that look like a screenshot's under an ASCII comparison.
-        bool matches(const FileItem& file, const QString* source, const QString& lowerExtension) const;
-        // As above, working out the extension itself without allocating for ASCII extensions.
+        // `source` may be null: no need to copy the store's text into an optional.
         bool matches(const FileItem& file, const QString* source) const;
+        // For callers that cache `file.url.lowerExtension()` per file: the extension test then
+        // skips finding the extension in the path.
+        bool matches(const FileItem& file, const QString* source, const QString& lowerExtension) const;
 
         friend bool operator==(const Rule&, const Rule&) = default;
     };

@@ -26,7 +26,7 @@ const QDateTime& benchNow()
 
 struct Catalogue {
     QList<FileItem> files;
-    QStringList lowerExts; // what a store would cache per file
+    QList<quint64> extensionKeys; // what a store would keep per file
     QList<std::optional<QString>> sources;
 };
 
@@ -51,7 +51,7 @@ Catalogue makeCatalogue(Qt::TimeSpec spec)
         const QDateTime date = QDateTime::fromMSecsSinceEpoch(at, spec);
         const OptionalDate added = i % 3 == 0 ? OptionalDate{} : OptionalDate{date};
         c.files.append(FileItem{FileUrl::fromPath(path), qint64(i) * 997, date, added, std::nullopt});
-        c.lowerExts.append(c.files.last().url.lowerExtension());
+        c.extensionKeys.append(Rule::extensionKey(c.files.last().url));
         c.sources.append(i % 5 == 0 ? std::optional<QString>(sourceNames[i % 4]) : std::nullopt);
     }
     return c;
@@ -91,7 +91,7 @@ Rule ruleOf(const char* question)
 }
 
 // One rule over the whole catalogue. Variants: 0 = the optional-source form, 1 = pointer source,
-// 2 = pointer source with the cached lower-cased extension.
+// 2 = pointer source with the kept extension key.
 void matchCatalogue(benchmark::State& state, const Rule& rule, const Catalogue& c)
 {
     const int variant = int(state.range(0));
@@ -106,7 +106,7 @@ void matchCatalogue(benchmark::State& state, const Rule& rule, const Catalogue& 
             else if (variant == 1)
                 hit = rule.matches(c.files[i], sourcePtr);
             else
-                hit = rule.matches(c.files[i], sourcePtr, c.lowerExts[i]);
+                hit = rule.matches(c.files[i], sourcePtr, c.extensionKeys[i]);
             hits += hit;
         }
         benchmark::DoNotOptimize(hits);
@@ -143,7 +143,7 @@ void BM_MatchQuestion(benchmark::State& state)
             const QString* source = c.sources[i] ? &*c.sources[i] : nullptr;
             bool all = true;
             for (const QueryFilter& f : q.filters)
-                if (!(all = f.rule.matches(c.files[i], source, c.lowerExts[i])))
+                if (!(all = f.rule.matches(c.files[i], source, c.extensionKeys[i])))
                     break;
             hits += all;
         }

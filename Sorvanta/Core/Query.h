@@ -28,6 +28,8 @@ struct QueryFilter {
             const QSet<QString>& set() const { return m_set; }
             // True when the extension, lower-cased with full case mapping, is in the set.
             bool containsLowered(QStringView extension) const;
+            // The same for an extension given as a non-zero `extensionKey`.
+            bool containsKey(quint64 key) const { return m_packed.contains(key); }
             friend bool operator==(const Exts& a, const Exts& b) { return a.m_set == b.m_set; }
 
         private:
@@ -78,9 +80,13 @@ struct QueryFilter {
         bool matches(const FileItem& file, const std::optional<QString>& source) const;
         // `source` may be null: no need to copy the store's text into an optional.
         bool matches(const FileItem& file, const QString* source) const;
-        // For callers that cache `file.url.lowerExtension()` per file: the extension test then
-        // skips finding the extension in the path.
-        bool matches(const FileItem& file, const QString* source, const QString& lowerExtension) const;
+        // For callers that keep `extensionKey(file.url)` next to each file: the extension test
+        // then compares integers and reads no string (a key of 0 falls back to the path).
+        bool matches(const FileItem& file, const QString* source, quint64 extensionKey) const;
+
+        // The file's extension, lower-cased and packed into one integer when it is at most eight
+        // ASCII characters; 0 for no extension or any other.
+        static quint64 extensionKey(const FileUrl& url);
 
         friend bool operator==(const Rule&, const Rule&) = default;
     };

@@ -338,7 +338,7 @@ TEST(QueryRule, MatchesOneFile)
         const std::string what = c.file.url.path().toStdString() + " / " + ruleText(c.rule);
         EXPECT_EQ(c.rule.matches(c.file, source), c.expected) << what;
         EXPECT_EQ(c.rule.matches(c.file, c.source), c.expected) << what;
-        EXPECT_EQ(c.rule.matches(c.file, c.source, c.file.url.lowerExtension()), c.expected) << what;
+        EXPECT_EQ(c.rule.matches(c.file, c.source, Rule::extensionKey(c.file.url)), c.expected) << what;
     }
 }
 
@@ -359,6 +359,17 @@ TEST(QueryRule, ScreenshotsAgreeWithTheNameTest)
         EXPECT_EQ(rule.matches(item, std::nullopt), Scanner::looksLikeScreenshot(item.url.fileName()))
             << name;
     }
+}
+
+TEST(QueryRule, ExtensionKeysIgnoreAsciiCaseAndLeaveTheRestToThePath)
+{
+    const auto key = [](const char* path) { return Rule::extensionKey(FileUrl::fromPath(QString::fromUtf8(path))); };
+    EXPECT_NE(key("/h/a.pdf"), 0u);
+    EXPECT_EQ(key("/h/a.PDF"), key("/h/b.pdf"));
+    EXPECT_NE(key("/h/a.pdf"), key("/h/a.pd"));
+    EXPECT_EQ(key("/h/a.numbers"), key("/h/x.Numbers"));
+    for (const char* none : {"/h/a", "/h/.pdf", "/h/a.", "/h/a.spreadsheet", "/h/a.caf\u00E9"})
+        EXPECT_EQ(key(none), 0u) << none;
 }
 
 TEST(QueryRule, SourceIsComparedCharacterForCharacter)

@@ -117,6 +117,9 @@ TEST_F(QueryParse, QuestionsBecomeFiltersAndWords)
         {"< 10k", {"Size|< 10 KB|< 10k|smaller:10000"}, {}},
         {"over 1e3 kb", {"Size|> 1 MB|over 1e3 kb|larger:1000000"}, {}},
         {"over 9000000000 gb", {"Size|> 9,000,000 TB|over 9000000000 gb|larger:9000000000000000000"}, {}},
+        {"under .5g", {"Size|< 500 MB|under .5g|smaller:500000000"}, {}},
+        {"over 1e-400 mb", {"Size|> Zero KB|over 1e-400 mb|larger:0"}, {}}, // underflows to zero
+        {"over 1e400 mb", {}, {"over", "1e400", "mb"}},
         {"over 99999999999 gb", {}, {"over", "99999999999", "gb"}},
         {"over 9300000000 gb", {}, {"over", "9300000000", "gb"}},
         {"more than", {}, {"more", "than"}},

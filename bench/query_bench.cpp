@@ -33,10 +33,10 @@ struct Catalogue {
 // Names and extensions in a realistic mix: mostly lower-case, some upper-case extensions, one
 // file in twenty a screenshot, many names starting with "s" or "c" so the screenshot test's quick
 // rejection does not always apply; dates spread over two years.
-Catalogue makeCatalogue(Qt::TimeSpec spec)
+Catalogue makeCatalogue(Qt::TimeSpec timeSpec)
 {
     static const std::array<const char*, 16> exts = {"pdf", "png", "JPG", "jpeg", "mov", "mp4", "docx",
-        "txt", "zip", "dmg", "csv", "key", "heic", "md", "gz", "swift"};
+        "txt", "zip", "dmg", "csv", "key", "heic", "md", "gz", "py"};
     static const std::array<const char*, 6> stems = {"report", "scan", "Screenshot 2026-01-02 at 10.00.",
         "clip", "notes", "invoice"};
     static const std::array<const char*, 4> sourceNames = {"Gmail", "Slack", "Google Drive", "GitHub"};
@@ -48,7 +48,7 @@ Catalogue makeCatalogue(Qt::TimeSpec spec)
         const QString path = QStringLiteral("/home/user/Downloads/folder%1/%2 %3.%4")
                                  .arg(i % 300).arg(QLatin1String(stem)).arg(i).arg(QLatin1String(exts[i % 16]));
         const qint64 at = base + qint64(i) * 126'000LL; // about two years across the catalogue
-        const QDateTime date = QDateTime::fromMSecsSinceEpoch(at, spec);
+        const QDateTime date = QDateTime::fromMSecsSinceEpoch(at, timeSpec);
         const OptionalDate added = i % 3 == 0 ? OptionalDate{} : OptionalDate{date};
         c.files.append(FileItem{FileUrl::fromPath(path), qint64(i) * 997, date, added, std::nullopt});
         c.extensionKeys.append(Rule::extensionKey(c.files.last().url));
@@ -57,9 +57,9 @@ Catalogue makeCatalogue(Qt::TimeSpec spec)
     return c;
 }
 
-const Catalogue& catalogue(Qt::TimeSpec spec = Qt::UTC)
+const Catalogue& catalogue(Qt::TimeSpec timeSpec = Qt::UTC)
 {
-    if (spec == Qt::LocalTime) {
+    if (timeSpec == Qt::LocalTime) {
         static const Catalogue local = makeCatalogue(Qt::LocalTime);
         return local;
     }

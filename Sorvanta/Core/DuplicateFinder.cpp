@@ -72,6 +72,30 @@ std::optional<QString> wholeContentKey(const FileItem& file)
 // The whole-content stage over one first-part list.
 void groupByWholeContent(const QList<FileItem>& files, QList<DuplicateGroup>& out)
 {
+    if (files.size() == 2) {
+        // The usual case: two candidates are one group exactly when their bytes agree, and the
+        // group's digest is then the digest of either, so only one of them is hashed. For big
+        // files the hashing and the comparison run side by side.
+        const QString a = files[0].url.path();
+        const QString b = files[1].url.path();
+        std::optional<QString> digest;
+        if (files.first().size >= parallelWholeContentSize) {
+            std::optional<Platform::ContentDigest> whole;
+            std::thread hasher([&] { whole = Platform::sha256(a, std::nullopt); });
+            const bool same = Platform::sameContent(a, b);
+            hasher.join();
+            if (same && whole)
+                digest = whole->hex;
+        } else {
+            digest = Platform::sha256OfIdenticalPair(a, b);
+        }
+        if (digest) {
+            QList<FileItem> members = files;
+            std::stable_sort(members.begin(), members.end(), Scanner::keepFirst);
+            out.append(DuplicateGroup{*digest, members, members.first().url});
+        }
+        return;
+    }
     std::vector<std::optional<QString>> keys(size_t(files.size()));
     if (files.first().size >= parallelWholeContentSize) {
         std::vector<std::thread> readers;
@@ -112,10 +136,26 @@ QList<DuplicateGroup> groupsOfOneSize(const QList<FileItem>& sameSize)
         }
         appendKeyed(firstParts, index, digest ? digest->hex : unmatchableKey(), file);
     }
-    QList<DuplicateGroup> out;
+    std::vector<const QList<FileItem>*> candidates;
     for (const auto& [key, members] : firstParts)
         if (members.size() >= 2)
-            groupByWholeContent(members, out);
+            candidates.push_back(&members);
+    std::vector<QList<DuplicateGroup>> found(candidates.size());
+    if (candidates.size() > 1 && sameSize.first().size >= parallelWholeContentSize) {
+        // Several sets of big files of one size (two different 1 GB pairs, say): each set's long
+        // read goes on its own thread.
+        std::vector<std::thread> readers;
+        for (size_t i = 0; i < candidates.size(); ++i)
+            readers.emplace_back([&, i] { groupByWholeContent(*candidates[i], found[i]); });
+        for (std::thread& t : readers)
+            t.join();
+    } else {
+        for (size_t i = 0; i < candidates.size(); ++i)
+            groupByWholeContent(*candidates[i], found[i]);
+    }
+    QList<DuplicateGroup> out;
+    for (const QList<DuplicateGroup>& part : found)
+        out.append(part);
     return out;
 }
 
@@ -162,10 +202,12 @@ QList<DuplicateGroup> Scanner::findDuplicates(const QList<FileItem>& files, cons
             continue;
         bySize[file.size].append(file);
     }
+    // Largest sizes first: the long reads of big copies then overlap with everything else
+    // instead of trailing at the end.
     std::vector<const QList<FileItem>*> sizeGroups;
-    for (const auto& [size, members] : bySize)
-        if (members.size() >= 2)
-            sizeGroups.push_back(&members);
+    for (auto it = bySize.rbegin(); it != bySize.rend(); ++it)
+        if (it->second.size() >= 2)
+            sizeGroups.push_back(&it->second);
 
     // Size groups are independent, so a few workers take them in turn. The results are put
     // back in size-group order, which makes the outcome that of a one-by-one pass.

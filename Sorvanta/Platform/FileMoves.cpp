@@ -6,8 +6,6 @@
 #include <QFile>
 
 #include <cerrno>
-#include <climits>
-#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -133,11 +131,7 @@ bool makeFolders(const QString& path, unsigned mode)
     const QString parent = folderOf(path);
     if (parent != path && !makeFolders(parent, mode))
         return false;
-    if (::mkdir(encoded(path).constData(), mode) == 0) {
-        ::chmod(encoded(path).constData(), mode); // the umask must not widen or narrow it
-        return true;
-    }
-    return errno == EEXIST && isFolder(path);
+    return ::mkdir(encoded(path).constData(), mode) == 0 || (errno == EEXIST && isFolder(path));
 }
 
 std::optional<QString> moveItem(const QString& from, const NextDestination& next)

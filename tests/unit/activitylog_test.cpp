@@ -186,6 +186,7 @@ INSTANTIATE_TEST_SUITE_P(
         Rejection{"original not a URL", spoiledMove("original", QStringLiteral("not a url"))},
         Rejection{"original not a file URL", spoiledMove("original", QStringLiteral("https://example.com/a"))},
         Rejection{"inTrash a relative path", spoiledMove("inTrash", QStringLiteral("a.txt"))},
+        Rejection{"inTrash with a query", spoiledMove("inTrash", QStringLiteral("file:///t/a?b"))},
         Rejection{"no size", spoiledMove("size", QJsonValue::Undefined)},
         Rejection{"size with a fraction", spoiledMove("size", 1.5)},
         Rejection{"size as text", spoiledMove("size", QStringLiteral("12"))}),

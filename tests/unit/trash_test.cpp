@@ -133,6 +133,20 @@ TEST_F(Trash, NeverRestoresAStranger)
     EXPECT_FALSE(QFileInfo::exists(stranger));
 }
 
+TEST_F(Trash, LongNamesStillFitBesideTheirInfoFile)
+{
+    // Names of 255 and 254 bytes, the most a folder entry holds: "name.trashinfo" would not fit.
+    for (const QString& name : {QString(251, 'n') + ".txt", QString(125, QChar(0xE9)) + ".txt"}) {
+        const QString file = home.write("Desktop/" + name, "long");
+        const QList<Move> moves = TrashService::trash({item(file)}).moves;
+        ASSERT_EQ(moves.size(), 1);
+        EXPECT_LE(QFile::encodeName(moves[0].inTrash.fileName() + ".trashinfo").size(), 255);
+        EXPECT_TRUE(moves[0].inTrash.fileName().endsWith(".txt"));
+        EXPECT_THAT(TrashService::putBack(moves).landed, ElementsAre(at(file)));
+    }
+    EXPECT_THAT(trashInfos(), IsEmpty());
+}
+
 TEST_F(Trash, MissingFilesFailOrAreSkipped)
 {
     const TrashService::TrashResult result = TrashService::trash({item(home.path("Desktop/gone.txt"))});
@@ -188,6 +202,32 @@ TEST_F(TrashOnAnotherFilesystem, UsesTheTrashAtTheTopOfThatFilesystem)
     EXPECT_EQ(TrashService::putBack(moves).count(), 1);
     EXPECT_EQ(contentOf(file), "plan");
     EXPECT_THAT(entriesOf(trash + "/info"), IsEmpty());
+}
+
+TEST_F(TrashOnAnotherFilesystem, UsesTheSharedTrashOnlyWhenItIsStickyAndReal)
+{
+    const QString uid = QString::number(::getuid());
+    struct Case {
+        const char* what;
+        mode_t sharedMode; // 0: no shared .Trash folder at all
+        QString expectedRoot;
+    };
+    const QList<Case> cases = {{"sticky shared trash", 01777, ".Trash/" + uid},
+                               {"shared trash without the sticky bit", 0777, ".Trash-" + uid},
+                               {"no shared trash", 0, ".Trash-" + uid}};
+    for (const Case& c : cases) {
+        QDir(mount->path(".Trash")).removeRecursively();
+        QDir(mount->path(".Trash-" + uid)).removeRecursively();
+        if (c.sharedMode) {
+            QDir().mkdir(mount->path(".Trash"));
+            ::chmod(QFile::encodeName(mount->path(".Trash")).constData(), c.sharedMode);
+        }
+        const QString file = home.write("Volume/a.txt", "a");
+        const QList<Move> moves = TrashService::trash({item(file)}).moves;
+        ASSERT_EQ(moves.size(), 1) << c.what;
+        EXPECT_EQ(moves[0].inTrash, at(mount->path(c.expectedRoot + "/files/a.txt"))) << c.what;
+        EXPECT_EQ(TrashService::putBack(moves).count(), 1) << c.what;
+    }
 }
 
 TEST_F(TrashOnAnotherFilesystem, WithoutAUsableTrashTheFileStaysAndIsReported)

@@ -26,17 +26,17 @@ const QDateTime& benchNow()
 
 struct Catalogue {
     QList<FileItem> files;
-    QStringList lowerExts; // what a store would cache per file
+    QList<quint64> extensionKeys; // what a store would keep per file
     QList<std::optional<QString>> sources;
 };
 
 // Names and extensions in a realistic mix: mostly lower-case, some upper-case extensions, one
 // file in twenty a screenshot, many names starting with "s" or "c" so the screenshot test's quick
 // rejection does not always apply; dates spread over two years.
-Catalogue makeCatalogue(Qt::TimeSpec spec)
+Catalogue makeCatalogue(Qt::TimeSpec timeSpec)
 {
     static const std::array<const char*, 16> exts = {"pdf", "png", "JPG", "jpeg", "mov", "mp4", "docx",
-        "txt", "zip", "dmg", "csv", "key", "heic", "md", "gz", "swift"};
+        "txt", "zip", "dmg", "csv", "key", "heic", "md", "gz", "py"};
     static const std::array<const char*, 6> stems = {"report", "scan", "Screenshot 2026-01-02 at 10.00.",
         "clip", "notes", "invoice"};
     static const std::array<const char*, 4> sourceNames = {"Gmail", "Slack", "Google Drive", "GitHub"};
@@ -48,18 +48,18 @@ Catalogue makeCatalogue(Qt::TimeSpec spec)
         const QString path = QStringLiteral("/home/user/Downloads/folder%1/%2 %3.%4")
                                  .arg(i % 300).arg(QLatin1String(stem)).arg(i).arg(QLatin1String(exts[i % 16]));
         const qint64 at = base + qint64(i) * 126'000LL; // about two years across the catalogue
-        const QDateTime date = QDateTime::fromMSecsSinceEpoch(at, spec);
+        const QDateTime date = QDateTime::fromMSecsSinceEpoch(at, timeSpec);
         const OptionalDate added = i % 3 == 0 ? OptionalDate{} : OptionalDate{date};
         c.files.append(FileItem{FileUrl::fromPath(path), qint64(i) * 997, date, added, std::nullopt});
-        c.lowerExts.append(c.files.last().url.lowerExtension());
+        c.extensionKeys.append(Rule::extensionKey(c.files.last().url));
         c.sources.append(i % 5 == 0 ? std::optional<QString>(sourceNames[i % 4]) : std::nullopt);
     }
     return c;
 }
 
-const Catalogue& catalogue(Qt::TimeSpec spec = Qt::UTC)
+const Catalogue& catalogue(Qt::TimeSpec timeSpec = Qt::UTC)
 {
-    if (spec == Qt::LocalTime) {
+    if (timeSpec == Qt::LocalTime) {
         static const Catalogue local = makeCatalogue(Qt::LocalTime);
         return local;
     }
@@ -91,7 +91,7 @@ Rule ruleOf(const char* question)
 }
 
 // One rule over the whole catalogue. Variants: 0 = the optional-source form, 1 = pointer source,
-// 2 = pointer source with the cached lower-cased extension.
+// 2 = pointer source with the kept extension key.
 void matchCatalogue(benchmark::State& state, const Rule& rule, const Catalogue& c)
 {
     const int variant = int(state.range(0));
@@ -106,7 +106,7 @@ void matchCatalogue(benchmark::State& state, const Rule& rule, const Catalogue& 
             else if (variant == 1)
                 hit = rule.matches(c.files[i], sourcePtr);
             else
-                hit = rule.matches(c.files[i], sourcePtr, c.lowerExts[i]);
+                hit = rule.matches(c.files[i], sourcePtr, c.extensionKeys[i]);
             hits += hit;
         }
         benchmark::DoNotOptimize(hits);
@@ -143,7 +143,7 @@ void BM_MatchQuestion(benchmark::State& state)
             const QString* source = c.sources[i] ? &*c.sources[i] : nullptr;
             bool all = true;
             for (const QueryFilter& f : q.filters)
-                if (!(all = f.rule.matches(c.files[i], source, c.lowerExts[i])))
+                if (!(all = f.rule.matches(c.files[i], source, c.extensionKeys[i])))
                     break;
             hits += all;
         }

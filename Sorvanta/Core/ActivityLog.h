@@ -38,7 +38,6 @@ struct ActivityEntry {
     bool restored = false;
     std::optional<Kind> kind; // absent on trash entries
 
-    const QUuid& identity() const { return id; }
     // The file name of each move's original, in move order.
     QStringList names() const;
 

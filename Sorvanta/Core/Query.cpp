@@ -167,12 +167,16 @@ bool QueryFilter::Rule::matches(const FileItem& file, const std::optional<QStrin
     return matches(file, source ? &*source : nullptr);
 }
 
-bool QueryFilter::Rule::matches(const FileItem& file, const QString* source,
-                                const QString& lowerExtension) const
+bool QueryFilter::Rule::matches(const FileItem& file, const QString* source, quint64 extensionKey) const
 {
     if (const auto* exts = std::get_if<Exts>(&value))
-        return exts->containsLowered(lowerExtension);
+        return extensionKey ? exts->containsKey(extensionKey) : exts->containsLowered(extensionOf(file.url));
     return matchesOther(*this, file, source);
+}
+
+quint64 QueryFilter::Rule::extensionKey(const FileUrl& url)
+{
+    return packAscii(extensionOf(url), true).value_or(0);
 }
 
 Rgb QueryFilter::color() const

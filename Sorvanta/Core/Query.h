@@ -28,6 +28,8 @@ struct QueryFilter {
             const QSet<QString>& set() const { return m_set; }
             // True when the extension, lower-cased with full case mapping, is in the set.
             bool containsLowered(QStringView extension) const;
+            // The same for an extension given as a non-zero `extensionKey`.
+            bool containsKey(quint64 key) const { return m_packed.contains(key); }
             friend bool operator==(const Exts& a, const Exts& b) { return a.m_set == b.m_set; }
 
         private:
@@ -68,14 +70,23 @@ struct QueryFilter {
         Kind kind() const { return static_cast<Kind>(value.index()); }
 
         // True when the rule holds for the file; `source` is the download source the store holds
-        // for it (none when it has no record).
+        // for it (none when it has no record). The overloads below give the same answers.
+        //
+        // The search calls this for every file on every keystroke, so the tests read the stored
+        // path in place and allocate nothing, except for an extension that is not short ASCII
+        // (over eight characters) and for a name that begins outside ASCII or continues a
+        // screenshot prefix with a non-ASCII character. Dates compare fastest when the file's
+        // dates are UTC QDateTimes: local-time ones cost a time-zone conversion per call.
         bool matches(const FileItem& file, const std::optional<QString>& source) const;
-        // The same test for callers that keep per-file values at hand: `source` may be null, and
-        // `lowerExtension` must be `file.url.lowerExtension()`. Allocates nothing per file except
-        // for names that look like a screenshot's under an ASCII comparison.
-        bool matches(const FileItem& file, const QString* source, const QString& lowerExtension) const;
-        // As above, working out the extension itself without allocating for ASCII extensions.
+        // `source` may be null: no need to copy the store's text into an optional.
         bool matches(const FileItem& file, const QString* source) const;
+        // For callers that keep `extensionKey(file.url)` next to each file: the extension test
+        // then compares integers and reads no string (a key of 0 falls back to the path).
+        bool matches(const FileItem& file, const QString* source, quint64 extensionKey) const;
+
+        // The file's extension, lower-cased and packed into one integer when it is at most eight
+        // ASCII characters; 0 for no extension or any other.
+        static quint64 extensionKey(const FileUrl& url);
 
         friend bool operator==(const Rule&, const Rule&) = default;
     };

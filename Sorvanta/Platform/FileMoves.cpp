@@ -6,8 +6,6 @@
 #include <QFile>
 
 #include <cerrno>
-#include <climits>
-#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -21,12 +19,6 @@ QByteArray encoded(const QString& path) { return QFile::encodeName(path); }
 
 // A free name can turn out taken; so can the next. Past this many the folder is being flooded.
 constexpr int maxAttempts = 256;
-
-QString folderOf(const QString& path)
-{
-    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
-    return slash <= 0 ? QStringLiteral("/") : path.left(slash);
-}
 
 // Tries each candidate in turn. Renames without ever replacing; an EXDEV is passed back so the
 // caller can copy instead.
@@ -51,7 +43,7 @@ Outcome placeByRename(const QString& from, const NextDestination& next, QString&
 }
 
 // Copies into a temporary name beside `firstDestination`, then renames it to a free candidate;
-// the first candidate was already found taken or was never tried, so it is offered again.
+// the first candidate has not been found taken yet, so it is offered again before any other.
 std::optional<QString> copyThenPlace(const QString& from, const QString& firstDestination,
                                      const NextDestination& next, bool durable)
 {
@@ -122,8 +114,7 @@ bool sameLocation(const QString& a, const QString& b)
 {
     if (a == b)
         return true;
-    const auto name = [](const QString& p) { return p.mid(p.lastIndexOf(QLatin1Char('/')) + 1); };
-    return name(a) == name(b) && sameFolder(folderOf(a), folderOf(b));
+    return nameOf(a) == nameOf(b) && sameFolder(folderOf(a), folderOf(b));
 }
 
 bool makeFolders(const QString& path, unsigned mode)
@@ -133,11 +124,7 @@ bool makeFolders(const QString& path, unsigned mode)
     const QString parent = folderOf(path);
     if (parent != path && !makeFolders(parent, mode))
         return false;
-    if (::mkdir(encoded(path).constData(), mode) == 0) {
-        ::chmod(encoded(path).constData(), mode); // the umask must not widen or narrow it
-        return true;
-    }
-    return errno == EEXIST && isFolder(path);
+    return ::mkdir(encoded(path).constData(), mode) == 0 || (errno == EEXIST && isFolder(path));
 }
 
 std::optional<QString> moveItem(const QString& from, const NextDestination& next)

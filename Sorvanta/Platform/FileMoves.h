@@ -28,7 +28,7 @@ bool sameFolder(const QString& a, const QString& b);
 // resolve to the same place.
 bool sameLocation(const QString& a, const QString& b);
 
-// Creates the folder and any missing parents with `mode` (only the ones created get it).
+// Creates the folder and any missing parents with `mode` less the umask (only the ones created).
 bool makeFolders(const QString& path, unsigned mode);
 
 // Gives the destination to try first, and a later one each time the previous turned out taken.

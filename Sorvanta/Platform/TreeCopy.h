@@ -25,4 +25,13 @@ bool removeTree(const QString& path);
 // Flushes the folder's entries to disk.
 void syncFolder(const QString& folder);
 
+// The folder part of an absolute, clean path ("/" for an item at the top) and the last component.
+inline QString folderOf(const QString& path)
+{
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    return slash <= 0 ? QStringLiteral("/") : path.left(slash);
+}
+
+inline QString nameOf(const QString& path) { return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1); }
+
 } // namespace Sorvanta::Platform

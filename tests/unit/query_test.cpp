@@ -117,6 +117,9 @@ TEST_F(QueryParse, QuestionsBecomeFiltersAndWords)
         {"< 10k", {"Size|< 10 KB|< 10k|smaller:10000"}, {}},
         {"over 1e3 kb", {"Size|> 1 MB|over 1e3 kb|larger:1000000"}, {}},
         {"over 9000000000 gb", {"Size|> 9,000,000 TB|over 9000000000 gb|larger:9000000000000000000"}, {}},
+        {"under .5g", {"Size|< 500 MB|under .5g|smaller:500000000"}, {}},
+        {"over 1e-400 mb", {"Size|> Zero KB|over 1e-400 mb|larger:0"}, {}}, // underflows to zero
+        {"over 1e400 mb", {}, {"over", "1e400", "mb"}},
         {"over 99999999999 gb", {}, {"over", "99999999999", "gb"}},
         {"over 9300000000 gb", {}, {"over", "9300000000", "gb"}},
         {"more than", {}, {"more", "than"}},
@@ -338,7 +341,7 @@ TEST(QueryRule, MatchesOneFile)
         const std::string what = c.file.url.path().toStdString() + " / " + ruleText(c.rule);
         EXPECT_EQ(c.rule.matches(c.file, source), c.expected) << what;
         EXPECT_EQ(c.rule.matches(c.file, c.source), c.expected) << what;
-        EXPECT_EQ(c.rule.matches(c.file, c.source, c.file.url.lowerExtension()), c.expected) << what;
+        EXPECT_EQ(c.rule.matches(c.file, c.source, Rule::extensionKey(c.file.url)), c.expected) << what;
     }
 }
 
@@ -359,6 +362,17 @@ TEST(QueryRule, ScreenshotsAgreeWithTheNameTest)
         EXPECT_EQ(rule.matches(item, std::nullopt), Scanner::looksLikeScreenshot(item.url.fileName()))
             << name;
     }
+}
+
+TEST(QueryRule, ExtensionKeysIgnoreAsciiCaseAndLeaveTheRestToThePath)
+{
+    const auto key = [](const char* path) { return Rule::extensionKey(FileUrl::fromPath(QString::fromUtf8(path))); };
+    EXPECT_NE(key("/h/a.pdf"), 0u);
+    EXPECT_EQ(key("/h/a.PDF"), key("/h/b.pdf"));
+    EXPECT_NE(key("/h/a.pdf"), key("/h/a.pd"));
+    EXPECT_EQ(key("/h/a.numbers"), key("/h/x.Numbers"));
+    for (const char* none : {"/h/a", "/h/.pdf", "/h/a.", "/h/a.spreadsheet", "/h/a.caf\u00E9"})
+        EXPECT_EQ(key(none), 0u) << none;
 }
 
 TEST(QueryRule, SourceIsComparedCharacterForCharacter)

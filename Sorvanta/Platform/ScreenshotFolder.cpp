@@ -11,13 +11,14 @@ namespace Sorvanta::Platform {
 
 namespace {
 
-// A setting's folder text as a location: "~/x", "$HOME/x", "file:///x" or "/x".
+// A setting's folder text as a location: "~/x", "$HOME/x", "file:///x" (percent-encoded, and
+// "file://$HOME/x" as KDE writes it) or "/x".
 FileUrl expand(QString text)
 {
     text = text.trimmed();
     const QString home = QDir::homePath();
-    if (text.startsWith(QLatin1String("file:")))
-        return FileUrl::fromQUrl(QUrl(text));
+    if (text.startsWith(QLatin1String("file://")))
+        text = QUrl::fromPercentEncoding(text.mid(7).toUtf8());
     if (text == QLatin1String("~") || text.startsWith(QLatin1String("~/")))
         text = home + text.mid(1);
     else if (text == QLatin1String("$HOME") || text.startsWith(QLatin1String("$HOME/")))

@@ -81,11 +81,21 @@ int main(int argc, char** argv)
         return t.nsecsElapsed() / 1e9;
     };
     qint64 files = 0;
+    double userSeconds = 0, systemSeconds = 0;
+    auto cpuSeconds = [](bool user) {
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        const timeval& tv = user ? usage.ru_utime : usage.ru_stime;
+        return tv.tv_sec + tv.tv_usec / 1e6;
+    };
     auto timeScan = [&] {
+        const double user0 = cpuSeconds(true), system0 = cpuSeconds(false);
         QElapsedTimer t;
         t.start();
         const ScanResult result = scanner.runBlocking([](const ScanProgress&) {});
         const double seconds = t.nsecsElapsed() / 1e9;
+        userSeconds = cpuSeconds(true) - user0;
+        systemSeconds = cpuSeconds(false) - system0;
         files = result.files.size();
         return seconds;
     };
@@ -104,6 +114,7 @@ int main(int argc, char** argv)
     const double find = median(findTimes);
     std::printf("files catalogued: %lld\n", static_cast<long long>(files));
     std::printf("scan (walk, piles, duplicates): %.3f s (median of %d)\n", scan, runs);
+    std::printf("  last scan: %.3f s in the program, %.3f s in the kernel\n", userSeconds, systemSeconds);
     std::printf("find -printf '%%s %%T@ %%B@':    %.3f s (median of %d)\n", find, runs);
     std::printf("ratio scan / find: %.2f\n", scan / find);
     std::printf("peak memory: %.1f MB (process), %.1f MB above the start\n", peak / 1024.0,

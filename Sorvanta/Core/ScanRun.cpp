@@ -114,8 +114,12 @@ QList<Scanner::Root> Scanner::roots() const
     return out;
 }
 
-ScanResult Scanner::runBlocking(const Progress& progress, const CancelToken& cancel) const
+ScanResult Scanner::runBlocking(const Progress& callback, const CancelToken& cancel) const
 {
+    const Progress progress = [&callback](const ScanProgress& p) {
+        if (callback)
+            callback(p);
+    };
     const std::shared_ptr<const Platform::FileMetadataReader> metadata =
         m_metadata ? m_metadata : Platform::systemFileMetadata();
     const QList<Root> rootList = roots();

@@ -1,4 +1,5 @@
 // The four cleanup piles a scan proposes, over real files in a temporary home.
+#include "Sorvanta/Core/ScanPiles.h"
 #include "Sorvanta/Design/Fmt.h"
 #include "tests/support/ScanHome.h"
 
@@ -217,4 +218,32 @@ TEST_F(Piles, LargeFileReasonsCountCalendarMonthsSinceLastUse)
     EXPECT_EQ(find(pile, "last-week.bin")->reason, "opened " + Fmt::ago(daysAgo(7)));
     EXPECT_TRUE(find(pile, "a-month.bin")->reason.startsWith("opened "));
     EXPECT_EQ(find(pile, "last-week.bin")->file.lastUsed, daysAgo(7));
+}
+
+// Records without any date cannot be made on disk (every file has a modification time), so the
+// pile rules are given such records directly.
+TEST_F(Piles, FilesWithoutDatesQualifyOnlyThroughAMatchOrALastOpenedDate)
+{
+    auto undated = [](const QString& path, qint64 size = 10) {
+        return FileItem{FileUrl::fromPath(path), size, std::nullopt, std::nullopt, std::nullopt};
+    };
+    ScanPiles::Inputs in;
+    in.now = now;
+    in.metadata = metadata.get();
+    in.apps = ScanPiles::appsByKey({Platform::DesktopEntry{{}, "np.desktop", "Note Pad", "np", ""}});
+    in.topLevel["Downloads"] = {undated("/h/Downloads/NotePad.dmg"), undated("/h/Downloads/Other.dmg"),
+                                undated("/h/Downloads/opened.pdf"), undated("/h/Downloads/never.pdf")};
+    in.topLevel["Desktop"] = {undated("/h/Desktop/Screenshot 1.png")};
+    in.files = {undated("/h/Documents/big.bin", 600'000'000)};
+    setLastUsed("opened.pdf", daysAgo(100));
+
+    QSet<FileUrl> claimed;
+    const auto installers = ScanPiles::installers(in, claimed);
+    ASSERT_EQ(names(installers), QStringList{"NotePad.dmg"});
+    EXPECT_FALSE(installers[0].preselected); // no arrival date: never ticked
+    EXPECT_TRUE(ScanPiles::screenshots(in, claimed).isEmpty());
+    EXPECT_EQ(names(ScanPiles::forgotten(in, claimed)), QStringList{"opened.pdf"});
+    const auto large = ScanPiles::large(in, claimed);
+    ASSERT_EQ(large.size(), 1);
+    EXPECT_EQ(large[0].reason, "opened —");
 }

@@ -1,6 +1,7 @@
 #include "Sorvanta/Core/Scanner.h"
 
 #include "Sorvanta/Platform/ContentHasher.h"
+#include "Sorvanta/Platform/UserFolders.h"
 
 #include <QUuid>
 
@@ -27,13 +28,40 @@ QString unmatchableKey()
     return QUuid::createUuid().toString(QUuid::WithoutBraces);
 }
 
-int keepScore(const FileItem& file)
+// The two folders whose copies are given up first: Downloads (4 points), then Desktop (2).
+struct KeepFolders {
+    FileUrl downloads;
+    FileUrl desktop;
+
+    static KeepFolders of(const QList<Scanner::Root>& roots)
+    {
+        KeepFolders out;
+        for (const Scanner::Root& root : roots) {
+            if (root.name == QLatin1String("Downloads"))
+                out.downloads = root.url;
+            else if (root.name == QLatin1String("Desktop"))
+                out.desktop = root.url;
+        }
+        return out;
+    }
+};
+
+// Under its usual name the folder is recognised by "/Name/" anywhere in the path, which also
+// catches a copy in, say, a Downloads folder kept inside Documents; a folder the user renamed
+// (a translated name, another place) is recognised by the path lying inside it.
+bool isIn(const FileItem& file, const FileUrl& folder, QLatin1String usualName)
 {
-    const QString& path = file.url.path();
+    if (folder.isEmpty() || folder.fileName() == usualName)
+        return file.url.path().contains(QLatin1Char('/') + usualName + QLatin1Char('/'));
+    return file.url != folder && file.url.isInside(folder);
+}
+
+int keepScore(const FileItem& file, const KeepFolders& folders)
+{
     int score = 0;
-    if (path.contains(QLatin1String("/Downloads/")))
+    if (isIn(file, folders.downloads, QLatin1String("Downloads")))
         score += 4;
-    if (path.contains(QLatin1String("/Desktop/")))
+    if (isIn(file, folders.desktop, QLatin1String("Desktop")))
         score += 2;
     const QString name = file.url.fileName().toLower();
     bool looksLikeCopy = name.contains(QLatin1String(" copy"));
@@ -69,8 +97,22 @@ std::optional<QString> wholeContentKey(const FileItem& file)
     return digest ? std::optional<QString>(digest->hex) : std::nullopt;
 }
 
+bool keepsBefore(const FileItem& a, const FileItem& b, const KeepFolders& folders)
+{
+    const int scoreA = keepScore(a, folders);
+    const int scoreB = keepScore(b, folders);
+    if (scoreA != scoreB)
+        return scoreA < scoreB;
+    // Files without a date go last.
+    const OptionalDate dateA = a.added ? a.added : a.modified;
+    const OptionalDate dateB = b.added ? b.added : b.modified;
+    if (dateA && dateB)
+        return *dateA < *dateB;
+    return dateA.has_value() && !dateB.has_value();
+}
+
 // The whole-content stage over one first-part list.
-void groupByWholeContent(const QList<FileItem>& files, QList<DuplicateGroup>& out)
+void groupByWholeContent(const QList<FileItem>& files, const KeepFolders& folders, QList<DuplicateGroup>& out)
 {
     if (files.size() == 2) {
         // The usual case: two candidates are one group exactly when their bytes agree, and the
@@ -91,7 +133,8 @@ void groupByWholeContent(const QList<FileItem>& files, QList<DuplicateGroup>& ou
         }
         if (digest) {
             QList<FileItem> members = files;
-            std::stable_sort(members.begin(), members.end(), Scanner::keepFirst);
+            std::stable_sort(members.begin(), members.end(),
+                             [&](const FileItem& x, const FileItem& y) { return keepsBefore(x, y, folders); });
             out.append(DuplicateGroup{*digest, members, members.first().url});
         }
         return;
@@ -115,13 +158,14 @@ void groupByWholeContent(const QList<FileItem>& files, QList<DuplicateGroup>& ou
     for (auto& [key, members] : lists) {
         if (members.size() < 2)
             continue;
-        std::stable_sort(members.begin(), members.end(), Scanner::keepFirst);
+        std::stable_sort(members.begin(), members.end(),
+                             [&](const FileItem& x, const FileItem& y) { return keepsBefore(x, y, folders); });
         out.append(DuplicateGroup{key, members, members.first().url});
     }
 }
 
 // Both stages for the files of one size.
-QList<DuplicateGroup> groupsOfOneSize(const QList<FileItem>& sameSize)
+QList<DuplicateGroup> groupsOfOneSize(const QList<FileItem>& sameSize, const KeepFolders& folders)
 {
     KeyedLists firstParts;
     std::map<QString, size_t> index;
@@ -146,12 +190,12 @@ QList<DuplicateGroup> groupsOfOneSize(const QList<FileItem>& sameSize)
         // read goes on its own thread.
         std::vector<std::thread> readers;
         for (size_t i = 0; i < candidates.size(); ++i)
-            readers.emplace_back([&, i] { groupByWholeContent(*candidates[i], found[i]); });
+            readers.emplace_back([&, i] { groupByWholeContent(*candidates[i], folders, found[i]); });
         for (std::thread& t : readers)
             t.join();
     } else {
         for (size_t i = 0; i < candidates.size(); ++i)
-            groupByWholeContent(*candidates[i], found[i]);
+            groupByWholeContent(*candidates[i], folders, found[i]);
     }
     QList<DuplicateGroup> out;
     for (const QList<DuplicateGroup>& part : found)
@@ -180,20 +224,18 @@ const QSet<QString>& Scanner::duplicateExts()
 
 bool Scanner::keepFirst(const FileItem& a, const FileItem& b)
 {
-    const int scoreA = keepScore(a);
-    const int scoreB = keepScore(b);
-    if (scoreA != scoreB)
-        return scoreA < scoreB;
-    // Files without a date go last.
-    const OptionalDate dateA = a.added ? a.added : a.modified;
-    const OptionalDate dateB = b.added ? b.added : b.modified;
-    if (dateA && dateB)
-        return *dateA < *dateB;
-    return dateA.has_value() && !dateB.has_value();
+    return keepsBefore(a, b, KeepFolders::of(Scanner(Platform::homeFolder()).roots()));
 }
 
 QList<DuplicateGroup> Scanner::findDuplicates(const QList<FileItem>& files, const CancelToken& cancel)
 {
+    return findDuplicates(files, cancel, Scanner(Platform::homeFolder()).roots());
+}
+
+QList<DuplicateGroup> Scanner::findDuplicates(const QList<FileItem>& files, const CancelToken& cancel,
+                                              const QList<Root>& roots)
+{
+    const KeepFolders folders = KeepFolders::of(roots);
     std::map<qint64, QList<FileItem>> bySize;
     for (const FileItem& file : files) {
         if (file.size < smallestCandidate || file.size > largestCandidate)
@@ -220,7 +262,7 @@ QList<DuplicateGroup> Scanner::findDuplicates(const QList<FileItem>& files, cons
             const size_t i = next.fetch_add(1);
             if (i >= sizeGroups.size())
                 return;
-            found[i] = groupsOfOneSize(*sizeGroups[i]);
+            found[i] = groupsOfOneSize(*sizeGroups[i], folders);
         }
     };
     const size_t workerCount = std::min<size_t>(sizeGroups.size(),

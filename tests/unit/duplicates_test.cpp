@@ -239,3 +239,17 @@ TEST_F(DuplicateFinder, ResultMatchesAOneByOnePassOnManyGroups)
     for (const DuplicateGroup& g : first)
         EXPECT_TRUE(g.keep.path().contains("/Documents/"));
 }
+
+TEST_F(DuplicateFinder, KeepOrderFollowsTheUsersOwnDownloadsAndDesktopFolders)
+{
+    home.write(".config/user-dirs.dirs", "XDG_DOWNLOAD_DIR=\"$HOME/Téléchargements\"\nXDG_DESKTOP_DIR=\"$HOME/Bureau\"\n");
+    const QByteArray picture = patternBytes(90'000, 40);
+    const QList<FileItem> files{
+        file("Téléchargements/photo.png", picture, 300), // the oldest, but in Downloads
+        file("Bureau/photo.png", picture, 200),
+        file("Documents/Downloads/photo.png", picture, 100), // not the Downloads folder any more
+    };
+    const auto groups = Scanner::findDuplicates(files);
+    ASSERT_EQ(groups.size(), 1);
+    EXPECT_EQ(names(groups[0]), (QStringList{"Downloads/photo.png", "Bureau/photo.png", "Téléchargements/photo.png"}));
+}

@@ -20,6 +20,7 @@ AppStore::AppStore(QObject* parent)
 {
     m_userPool.setMaxThreadCount(2);
     m_utilityPool.setMaxThreadCount(2);
+    m_indexPool.setMaxThreadCount(2);
     m_scanRunner = [](const FileUrl& home, const std::function<void(const ScanProgress&)>& progress,
                       const CancelToken& cancel) { return Scanner(home).runBlocking(progress, cancel); };
 
@@ -41,6 +42,7 @@ AppStore::~AppStore()
     m_scanCancel.cancel();
     m_userPool.waitForDone();
     m_utilityPool.waitForDone();
+    m_indexPool.waitForDone();
 }
 
 void AppStore::setSection(const AppSection& section)
@@ -90,6 +92,7 @@ void AppStore::waitForBackgroundWork()
 {
     m_userPool.waitForDone();
     m_utilityPool.waitForDone();
+    m_indexPool.waitForDone();
 }
 
 } // namespace Sorvanta

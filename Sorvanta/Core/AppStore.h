@@ -244,7 +244,9 @@ private:
     int m_toastDurationMs = 8000;
     CancelToken m_lifetime; // cancelled when the store goes, so background work stops early
     QThreadPool m_userPool;    // user-initiated work: scans that are not quiet, moves and copies
-    QThreadPool m_utilityPool; // quiet scans, indexing, app listing, at a lower priority
+    QThreadPool m_utilityPool; // quiet scans and app listing, at a lower priority
+    // Indexing runs can take minutes; on their own pool they never hold up a quiet rescan.
+    QThreadPool m_indexPool;
 };
 
 } // namespace Sorvanta

@@ -200,7 +200,7 @@ void AppStore::startIndexing(bool applyCached)
     TextIndexer* indexer = m_indexer.get();
     const QList<FileItem> files = m_files;
     const CancelToken lifetime = m_lifetime;
-    m_utilityPool.start([self, indexer, files, lifetime] {
+    m_indexPool.start([self, indexer, files, lifetime] {
         Platform::lowerCurrentThreadPriority();
         indexer->run(files, [self](const QHash<FileUrl, IndexEntry>& entries, qint64 done, qint64 total) {
             auto lower = std::make_shared<QHash<FileUrl, QString>>(lowered(entries));

@@ -34,7 +34,7 @@ QDate localDay(const QDateTime& date)
 } // namespace
 
 ActivityListModel::ActivityListModel(const AppStore& store, QObject* parent)
-    : StoreListModel(parent), m_store(store)
+    : RecordListModel(parent), m_store(store)
 {
     connect(&store, &AppStore::activityChanged, this, &ActivityListModel::reload);
     reload();
@@ -42,20 +42,25 @@ ActivityListModel::ActivityListModel(const AppStore& store, QObject* parent)
 
 void ActivityListModel::reload()
 {
-    resetWith([this] {
-        m_entries = m_store.activity();
-        m_order.resize(size_t(m_entries.size()));
-        std::iota(m_order.begin(), m_order.end(), qsizetype(0));
+    // The row order is worked out before the reset, so no view ever reads a stale one.
+    std::vector<qsizetype> order(size_t(m_store.activity().size()));
+    {
+        const QList<ActivityEntry>& entries = m_store.activity();
+        std::iota(order.begin(), order.end(), qsizetype(0));
         // Days newest first, then the entries of a day newest first; ties keep log order.
         std::vector<QDate> days;
-        days.reserve(m_order.size());
-        for (const ActivityEntry& entry : m_entries)
+        days.reserve(order.size());
+        for (const ActivityEntry& entry : entries)
             days.push_back(localDay(entry.date));
-        std::stable_sort(m_order.begin(), m_order.end(), [&](qsizetype a, qsizetype b) {
+        std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
             if (days[size_t(a)] != days[size_t(b)])
                 return days[size_t(a)] > days[size_t(b)];
-            return m_entries[a].date > m_entries[b].date;
+            return entries[a].date > entries[b].date;
         });
+    }
+    resetWith([&] {
+        m_records = m_store.activity();
+        m_order = std::move(order);
     });
     emit figuresChanged();
 }
@@ -68,7 +73,7 @@ QString ActivityListModel::freedThisMonthText() const
 int ActivityListModel::filesSwept() const
 {
     qsizetype count = 0;
-    for (const ActivityEntry& entry : m_entries)
+    for (const ActivityEntry& entry : m_records)
         if (isTrash(entry) && !entry.restored)
             count += entry.moves.size();
     return int(count);
@@ -91,17 +96,12 @@ QString ActivityListModel::labelOfDay(const QDate& day, const QDate& today)
     return QLocale().toString(day, QStringLiteral("dddd, MMM d"));
 }
 
-int ActivityListModel::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : int(m_entries.size());
-}
-
 QVariant ActivityListModel::data(const QModelIndex& index, int role) const
 {
     if (!isRow(index))
         return {};
     const qsizetype position = m_order[size_t(index.row())];
-    const ActivityEntry& entry = m_entries[position];
+    const ActivityEntry& entry = m_records[position];
     switch (role) {
     case entryId:
         return entry.id.toString(QUuid::WithoutBraces);

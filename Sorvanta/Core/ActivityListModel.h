@@ -3,7 +3,6 @@
 #include "Sorvanta/Core/ActivityLog.h"
 #include "Sorvanta/Core/StoreListModel.h"
 
-#include <QList>
 #include <vector>
 
 namespace Sorvanta {
@@ -21,7 +20,7 @@ class AppStore;
 // `moveCount`, `bytesText` (Fmt::bytes of the moved bytes for trash and move entries, empty for
 // copies and renames), `dayKey` ("yyyy-MM-dd", local time), `dayLabel` ("Today", "Yesterday" or
 // the weekday, month and day), `timeText` (the short local time).
-class ActivityListModel : public StoreListModel {
+class ActivityListModel : public RecordListModel<ActivityEntry> {
     Q_OBJECT
     Q_PROPERTY(QString freedThisMonthText READ freedThisMonthText NOTIFY figuresChanged)
     // Files of trash entries not put back.
@@ -55,7 +54,6 @@ public:
     // "Today", "Yesterday", else the weekday, month and day of `day` in the default locale.
     static QString labelOfDay(const QDate& day, const QDate& today);
 
-    int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
@@ -66,8 +64,7 @@ private:
     void reload();
 
     const AppStore& m_store;
-    QList<ActivityEntry> m_entries; // log order
-    std::vector<qsizetype> m_order; // row to position in the log
+    std::vector<qsizetype> m_order; // row to position in the log, whose order the records keep
 };
 
 } // namespace Sorvanta

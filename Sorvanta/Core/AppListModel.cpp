@@ -5,12 +5,7 @@
 
 namespace Sorvanta {
 
-AppListModel::AppListModel(QObject* parent) : StoreListModel(parent) {}
-
-void AppListModel::setApps(const QList<AppInfo>& apps)
-{
-    resetWith([&] { m_apps = apps; });
-}
+AppListModel::AppListModel(QObject* parent) : RecordListModel(parent) {}
 
 bool AppListModel::isStale(const AppInfo& app, const QDateTime& now)
 {
@@ -20,20 +15,16 @@ bool AppListModel::isStale(const AppInfo& app, const QDateTime& now)
 int AppListModel::staleCount() const
 {
     const QDateTime now = Platform::Clock::now();
-    return int(std::count_if(m_apps.begin(), m_apps.end(),
+    return int(std::count_if(m_records.begin(), m_records.end(),
                              [&](const AppInfo& app) { return isStale(app, now); }));
-}
-
-int AppListModel::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : int(m_apps.size());
 }
 
 QVariant AppListModel::data(const QModelIndex& index, int role) const
 {
-    if (!isRow(index))
+    const AppInfo* found = recordAt(index);
+    if (!found)
         return {};
-    const AppInfo& app = m_apps[index.row()];
+    const AppInfo& app = *found;
     switch (role) {
     case url:
         return app.url.toQUrl();

@@ -4,8 +4,6 @@
 #include "Sorvanta/Core/Models.h"
 #include "Sorvanta/Core/StoreListModel.h"
 
-#include <QList>
-
 namespace Sorvanta {
 
 // The installed apps in the store's order (most recently used first).
@@ -13,7 +11,7 @@ namespace Sorvanta {
 // Roles: `url`, `path`, `name` (the bundle name without its extension), `dateText` (Fmt::ago of
 // the last use, "—" without one), `stale` (last used more than 180 days ago), `months`
 // (Fmt::monthsSince of the last use). Staleness and dates are read against the present moment.
-class AppListModel : public StoreListModel {
+class AppListModel : public RecordListModel<AppInfo> {
     Q_OBJECT
     // The number of stale apps at the moment of reading.
     Q_PROPERTY(int staleCount READ staleCount NOTIFY countChanged)
@@ -26,16 +24,12 @@ public:
 
     explicit AppListModel(QObject* parent = nullptr);
 
-    void setApps(const QList<AppInfo>& apps);
+    void setApps(const QList<AppInfo>& apps) { setRecords(apps); }
     int staleCount() const;
     static bool isStale(const AppInfo& app, const QDateTime& now);
 
-    int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
-
-private:
-    QList<AppInfo> m_apps;
 };
 
 } // namespace Sorvanta

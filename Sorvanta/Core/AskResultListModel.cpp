@@ -24,7 +24,7 @@ bool sameFilters(const ParsedQuery& a, const ParsedQuery& b)
 } // namespace
 
 AskResultListModel::AskResultListModel(const AppStore& store, QObject* parent)
-    : StoreListModel(parent), m_store(store)
+    : RecordListModel(parent), m_store(store)
 {
     // Several of these signal together after a trash or with each indexing batch: search once.
     m_rerun.setSingleShot(true);
@@ -52,10 +52,8 @@ void AskResultListModel::run()
     const bool queryDiffers = !sameFilters(query, m_query);
     const int before = rowCount();
     const bool wasCut = limitReached();
-    resetWith([&] {
-        m_query = std::move(query);
-        m_results = m_store.ask(m_query, m_limit);
-    });
+    m_query = std::move(query);
+    setRecords(m_store.ask(m_query, m_limit));
     if (queryDiffers)
         emit queryChanged();
     // The count may stay while the cut changes (a new limit); tell bindings of the cut then too.
@@ -77,16 +75,12 @@ QVariantList AskResultListModel::filters() const
     return out;
 }
 
-int AskResultListModel::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : int(m_results.size());
-}
-
 QVariant AskResultListModel::data(const QModelIndex& index, int role) const
 {
-    if (!isRow(index))
+    const AskResult* found = recordAt(index);
+    if (!found)
         return {};
-    const AskResult& result = m_results[index.row()];
+    const AskResult& result = *found;
     switch (role) {
     case snippet:
         return result.snippet.value_or(QString());

@@ -24,7 +24,7 @@ class AppStore;
 // known), `detailText` (source, " · ", size; only the size without a source).
 // `filters`: one map per recognised filter, in parse order, with `id`, `title`, `label`,
 // `phrase` and `color` ("#rrggbb").
-class AskResultListModel : public StoreListModel {
+class AskResultListModel : public RecordListModel<AskResult> {
     Q_OBJECT
     Q_PROPERTY(QString text READ text NOTIFY queryChanged)
     Q_PROPERTY(QVariantList filters READ filters NOTIFY queryChanged)
@@ -43,11 +43,10 @@ public:
     QString text() const { return m_text; }
     QVariantList filters() const;
     QStringList words() const { return m_query.words; }
-    bool limitReached() const { return m_limit > 0 && m_results.size() >= m_limit; }
-    const QList<AskResult>& results() const { return m_results; }
+    bool limitReached() const { return m_limit > 0 && m_records.size() >= m_limit; }
+    const QList<AskResult>& results() const { return records(); }
     const ParsedQuery& query() const { return m_query; }
 
-    int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
@@ -62,7 +61,6 @@ private:
     int m_limit = 0;
     bool m_asked = false;
     ParsedQuery m_query;
-    QList<AskResult> m_results;
     QTimer m_rerun;
 };
 

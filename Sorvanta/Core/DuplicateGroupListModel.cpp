@@ -55,7 +55,7 @@ QVariantList maps(const QList<FileItem>& files)
 } // namespace
 
 DuplicateGroupListModel::DuplicateGroupListModel(const AppStore& store, QObject* parent)
-    : StoreListModel(parent), m_store(store)
+    : RecordListModel(parent), m_store(store)
 {
     connect(&store, &AppStore::duplicatesChanged, this, &DuplicateGroupListModel::reload);
     reload();
@@ -63,7 +63,7 @@ DuplicateGroupListModel::DuplicateGroupListModel(const AppStore& store, QObject*
 
 void DuplicateGroupListModel::reload()
 {
-    resetWith([this] { m_groups = m_store.duplicates(); });
+    setRecords(m_store.duplicates());
     emit totalsChanged();
 }
 
@@ -77,16 +77,12 @@ QString DuplicateGroupListModel::bytesText() const
     return Fmt::bytes(m_store.duplicatesBytes());
 }
 
-int DuplicateGroupListModel::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : int(m_groups.size());
-}
-
 QVariant DuplicateGroupListModel::data(const QModelIndex& index, int role) const
 {
-    if (!isRow(index))
+    const DuplicateGroup* found = recordAt(index);
+    if (!found)
         return {};
-    const DuplicateGroup& group = m_groups[index.row()];
+    const DuplicateGroup& group = *found;
     switch (role) {
     case groupId:
         return group.id;

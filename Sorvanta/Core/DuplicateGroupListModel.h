@@ -4,8 +4,6 @@
 #include "Sorvanta/Core/Models.h"
 #include "Sorvanta/Core/StoreListModel.h"
 
-#include <QList>
-
 namespace Sorvanta {
 
 class AppStore;
@@ -18,7 +16,7 @@ class AppStore;
 // home written "~"); `trashFolders` (the other copies' folders, each once, joined by ", ");
 // `otherCount`; `kept` (the kept file, else the first one) and `others` (the other copies in
 // group order): files as maps of the file roles of FileRoles.h.
-class DuplicateGroupListModel : public StoreListModel {
+class DuplicateGroupListModel : public RecordListModel<DuplicateGroup> {
     Q_OBJECT
     // The number of copies other than the kept ones, and Fmt::bytes of what trashing them frees.
     Q_PROPERTY(int copies READ copies NOTIFY totalsChanged)
@@ -43,7 +41,6 @@ public:
     int copies() const;
     QString bytesText() const;
 
-    int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
@@ -54,7 +51,6 @@ private:
     void reload();
 
     const AppStore& m_store;
-    QList<DuplicateGroup> m_groups;
 };
 
 } // namespace Sorvanta

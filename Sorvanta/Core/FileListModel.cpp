@@ -4,21 +4,12 @@
 
 namespace Sorvanta {
 
-FileListModel::FileListModel(QObject* parent) : StoreListModel(parent) {}
-
-void FileListModel::setFiles(const QList<FileItem>& files)
-{
-    resetWith([&] { m_files = files; });
-}
-
-int FileListModel::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : int(m_files.size());
-}
+FileListModel::FileListModel(QObject* parent) : RecordListModel(parent) {}
 
 QVariant FileListModel::data(const QModelIndex& index, int role) const
 {
-    return isRow(index) ? FileRoles::data(m_files[index.row()], role) : QVariant();
+    const FileItem* file = recordAt(index);
+    return file ? FileRoles::data(*file, role) : QVariant();
 }
 
 QHash<int, QByteArray> FileListModel::roleNames() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractListModel>
+#include <QList>
 
 namespace Sorvanta {
 
@@ -39,6 +40,33 @@ protected:
         return index.isValid() && !index.parent().isValid() && index.column() == 0
             && index.row() >= 0 && index.row() < rowCount();
     }
+};
+
+// A store list model over one list of records.
+template <typename Record>
+class RecordListModel : public StoreListModel {
+public:
+    using StoreListModel::StoreListModel;
+
+    const QList<Record>& records() const { return m_records; }
+    int rowCount(const QModelIndex& parent = {}) const override
+    {
+        return parent.isValid() ? 0 : int(m_records.size());
+    }
+
+protected:
+    // Resets the model to `records`; the list is shared, not copied.
+    void setRecords(const QList<Record>& records)
+    {
+        resetWith([&] { m_records = records; });
+    }
+    // The record of a row's index; null for any other index.
+    const Record* recordAt(const QModelIndex& index) const
+    {
+        return isRow(index) ? &m_records[index.row()] : nullptr;
+    }
+
+    QList<Record> m_records;
 };
 
 } // namespace Sorvanta

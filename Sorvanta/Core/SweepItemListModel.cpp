@@ -7,7 +7,7 @@
 namespace Sorvanta {
 
 SweepItemListModel::SweepItemListModel(const AppStore& store, QObject* parent)
-    : StoreListModel(parent), m_store(store)
+    : RecordListModel(parent), m_store(store)
 {
     connect(&store, &AppStore::pilesChanged, this, [this] {
         reload();
@@ -24,17 +24,15 @@ SweepItemListModel::SweepItemListModel(const AppStore& store, QObject* parent)
 
 void SweepItemListModel::reload()
 {
-    resetWith([this] {
-        const auto it = m_store.piles().find(m_store.selectedPile());
-        m_items = it == m_store.piles().end() ? QList<SweepItem>() : it->second;
-    });
+    const auto it = m_store.piles().find(m_store.selectedPile());
+    setRecords(it == m_store.piles().end() ? QList<SweepItem>() : it->second);
     emit checkedCountChanged();
 }
 
 void SweepItemListModel::ticksChanged()
 {
-    if (!m_items.isEmpty())
-        emit dataChanged(index(0), index(int(m_items.size()) - 1), {checked});
+    if (!m_records.isEmpty())
+        emit dataChanged(index(0), index(rowCount() - 1), {checked});
     emit checkedCountChanged();
 }
 
@@ -50,7 +48,7 @@ QString SweepItemListModel::title() const
 
 int SweepItemListModel::checkedCount() const
 {
-    return int(std::count_if(m_items.begin(), m_items.end(), [this](const SweepItem& item) {
+    return int(std::count_if(m_records.begin(), m_records.end(), [this](const SweepItem& item) {
         return m_store.checked().contains(item.file.url);
     }));
 }
@@ -60,16 +58,12 @@ QString SweepItemListModel::bytesText() const
     return Fmt::bytes(m_store.bytes(m_store.selectedPile()));
 }
 
-int SweepItemListModel::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : int(m_items.size());
-}
-
 QVariant SweepItemListModel::data(const QModelIndex& index, int role) const
 {
-    if (!isRow(index))
+    const SweepItem* found = recordAt(index);
+    if (!found)
         return {};
-    const SweepItem& item = m_items[index.row()];
+    const SweepItem& item = *found;
     switch (role) {
     case reason:
         return item.reason;

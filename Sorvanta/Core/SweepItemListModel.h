@@ -4,8 +4,6 @@
 #include "Sorvanta/Core/Models.h"
 #include "Sorvanta/Core/StoreListModel.h"
 
-#include <QList>
-
 namespace Sorvanta {
 
 class AppStore;
@@ -15,7 +13,7 @@ class AppStore;
 // updates the `checked` role of the rows.
 //
 // Roles: the file roles of FileRoles.h, `reason`, `checked` (the store ticks it), `preselected`.
-class SweepItemListModel : public StoreListModel {
+class SweepItemListModel : public RecordListModel<SweepItem> {
     Q_OBJECT
     Q_PROPERTY(QString pile READ pile NOTIFY pileChanged)
     Q_PROPERTY(QString title READ title NOTIFY pileChanged)
@@ -35,7 +33,6 @@ public:
     // Fmt::bytes of the pile's bytes.
     QString bytesText() const;
 
-    int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
@@ -49,7 +46,6 @@ private:
     void ticksChanged();
 
     const AppStore& m_store;
-    QList<SweepItem> m_items;
 };
 
 } // namespace Sorvanta

@@ -31,6 +31,24 @@ QDate localDay(const QDateTime& date)
     return date.toLocalTime().date();
 }
 
+// The log's positions by day, newest day first, and within a day newest first; ties keep
+// log order.
+std::vector<qsizetype> dayOrder(const QList<ActivityEntry>& entries)
+{
+    std::vector<QDate> days;
+    days.reserve(size_t(entries.size()));
+    for (const ActivityEntry& entry : entries)
+        days.push_back(localDay(entry.date));
+    std::vector<qsizetype> order(size_t(entries.size()));
+    std::iota(order.begin(), order.end(), qsizetype(0));
+    std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
+        if (days[size_t(a)] != days[size_t(b)])
+            return days[size_t(a)] > days[size_t(b)];
+        return entries[a].date > entries[b].date;
+    });
+    return order;
+}
+
 } // namespace
 
 ActivityListModel::ActivityListModel(const AppStore& store, QObject* parent)
@@ -42,22 +60,7 @@ ActivityListModel::ActivityListModel(const AppStore& store, QObject* parent)
 
 void ActivityListModel::reload()
 {
-    // The row order is worked out before the reset, so no view ever reads a stale one.
-    std::vector<qsizetype> order(size_t(m_store.activity().size()));
-    {
-        const QList<ActivityEntry>& entries = m_store.activity();
-        std::iota(order.begin(), order.end(), qsizetype(0));
-        // Days newest first, then the entries of a day newest first; ties keep log order.
-        std::vector<QDate> days;
-        days.reserve(order.size());
-        for (const ActivityEntry& entry : entries)
-            days.push_back(localDay(entry.date));
-        std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
-            if (days[size_t(a)] != days[size_t(b)])
-                return days[size_t(a)] > days[size_t(b)];
-            return entries[a].date > entries[b].date;
-        });
-    }
+    std::vector<qsizetype> order = dayOrder(m_store.activity());
     resetWith([&] {
         m_records = m_store.activity();
         m_order = std::move(order);

@@ -13,6 +13,10 @@
 
 #include <gmock/gmock.h>
 
+#include <libheif/heif.h>
+
+#include <cstring>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -122,6 +126,42 @@ TEST_F(TextReading, TheOrientationTagIsApplied)
     ASSERT_EQ(plain.transformation(), QImageIOHandler::TransformationRotate90);
     const QString text = TextIndexer::ocr(FileUrl::fromPath(path), false);
     EXPECT_THAT(text.toStdString(), HasSubstr("Quarterly budget review"));
+}
+
+// The picture as a HEIC file, encoded with libheif's HEVC encoder.
+bool writeHeic(const QImage& picture, const QString& path)
+{
+    const QImage rgb = picture.convertToFormat(QImage::Format_RGB888);
+    heif_context* context = heif_context_alloc();
+    heif_encoder* encoder = nullptr;
+    heif_image* image = nullptr;
+    bool written = heif_context_get_encoder_for_format(context, heif_compression_HEVC, &encoder).code == heif_error_Ok
+        && heif_image_create(rgb.width(), rgb.height(), heif_colorspace_RGB, heif_chroma_interleaved_RGB, &image).code
+            == heif_error_Ok
+        && heif_image_add_plane(image, heif_channel_interleaved, rgb.width(), rgb.height(), 8).code == heif_error_Ok;
+    if (written) {
+        heif_encoder_set_lossy_quality(encoder, 90);
+        int stride = 0;
+        uint8_t* plane = heif_image_get_plane(image, heif_channel_interleaved, &stride);
+        for (int y = 0; y < rgb.height(); ++y)
+            std::memcpy(plane + y * stride, rgb.constScanLine(y), size_t(rgb.width()) * 3);
+        written = heif_context_encode_image(context, image, encoder, nullptr, nullptr).code == heif_error_Ok
+            && heif_context_write_to_file(context, QFile::encodeName(path).constData()).code == heif_error_Ok;
+    }
+    if (image)
+        heif_image_release(image);
+    if (encoder)
+        heif_encoder_release(encoder);
+    heif_context_free(context);
+    return written;
+}
+
+TEST_F(TextReading, AHeicPictureIsRecognised)
+{
+    const QString path = home.path("Documents/photo.HEIC");
+    ASSERT_TRUE(writeHeic(renderLines(sampleLines, {900, 300}, 28), path));
+    const QString text = TextIndexer::ocr(FileUrl::fromPath(path), false);
+    EXPECT_THAT(text.toStdString(), HasSubstr("Meeting notes Tuesday"));
 }
 
 TEST_F(TextReading, OnlyRegularFilesAreOpened)

@@ -24,6 +24,19 @@ using ::testing::UnorderedElementsAreArray;
 
 namespace {
 
+// Files that hang the worker then cost a moment, not the default minute.
+class ShortTimeLimit {
+public:
+    ShortTimeLimit() : m_saved(Platform::TextWorkerPool::shared().timeLimit())
+    {
+        Platform::TextWorkerPool::shared().setTimeLimit(std::chrono::milliseconds(1500));
+    }
+    ~ShortTimeLimit() { Platform::TextWorkerPool::shared().setTimeLimit(m_saved); }
+
+private:
+    std::chrono::milliseconds m_saved;
+};
+
 struct BatchCall {
     QList<FileUrl> urls;
     int done;
@@ -347,9 +360,7 @@ TEST_F(TextIndex, CancellingStopsAtTheNextChunkDeliversWhatIsDoneAndSaves)
 
 TEST_F(TextIndex, ACancelArrivingMidChunkFinishesThatChunk)
 {
-    auto& workers = Platform::TextWorkerPool::shared();
-    const auto saved = workers.timeLimit();
-    workers.setTimeLimit(std::chrono::milliseconds(1500));
+    const ShortTimeLimit limit;
     QList<FileItem> files = {item("Documents/Screenshot hang-the-text-worker.png", 9000)};
     for (int i = 0; i < 7; ++i)
         files.append(item(QStringLiteral("Documents/p%1.png").arg(i), 9000));
@@ -360,7 +371,6 @@ TEST_F(TextIndex, ACancelArrivingMidChunkFinishesThatChunk)
     });
     const QList<BatchCall> calls = runOver(files, cancel);
     canceller.join();
-    workers.setTimeLimit(saved);
     ASSERT_EQ(calls.size(), 1);
     EXPECT_EQ(calls[0].urls.size(), 4);
     EXPECT_EQ(calls[0].done, 4);
@@ -372,16 +382,13 @@ TEST_F(TextIndex, ACancelArrivingMidChunkFinishesThatChunk)
 
 TEST_F(TextIndex, AFileThatCrashesOrHangsTheWorkerGetsAnEmptyEntryAndTheRunGoesOn)
 {
-    auto& workers = Platform::TextWorkerPool::shared();
-    const auto saved = workers.timeLimit();
-    workers.setTimeLimit(std::chrono::milliseconds(1500));
+    const ShortTimeLimit limit;
     const QList<FileItem> files = {
         item("Documents/crash-the-text-worker.png", 9000), item("Documents/hang-the-text-worker.pdf", 10),
         item("Documents/crash-the-text-worker again.pdf", 10), item("Documents/a.pdf", 10),
         item("Documents/b.pdf", 10), item("Documents/c.pdf", 10)};
     TextIndexer indexer;
     const QList<BatchCall> calls = runOn(indexer, files);
-    workers.setTimeLimit(saved);
     ASSERT_FALSE(calls.isEmpty());
     EXPECT_EQ(calls.last().done, 6);
     EXPECT_EQ(processed(calls).size(), 6);

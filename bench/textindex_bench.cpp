@@ -1,8 +1,10 @@
 // Text index figures, run by hand:
 //
-//   bench_textindex [images=200] [--only-images DIR]
+//   bench_textindex [images=200] [--plain-peer-images N] [--only-images DIR]
 //
 // With --only-images the screenshot-like images are written to DIR and nothing is timed.
+// --plain-peer-images runs the unmodified tesseract command over the first N images only: with
+// its default OpenMP threads, four at once on a busy machine crawl (minutes per image).
 //
 // 1. Recognition throughput: the index's run over generated screenshot-like images (1,440 × 900,
 //    several blocks of text), against the tesseract command run four at a time with xargs -P4
@@ -23,6 +25,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
@@ -122,7 +125,7 @@ void writeImages(const QString& folder, int count, QList<FileItem>* accurate, QL
     }
 }
 
-void throughput(const QString& root, int count)
+void throughput(const QString& root, int count, int plainImages)
 {
     const QString folder = QDir(root).filePath("Pictures");
     QList<FileItem> accurate, fast;
@@ -132,25 +135,26 @@ void throughput(const QString& root, int count)
     const double ours = indexImages(accurate, cacheFile, &accurateChars);
     const double oursFast = indexImages(fast, cacheFile, &fastChars);
 
-    const auto peer = [&](const char* environment) {
+    const auto peer = [&](const char* environment, int images) {
         QElapsedTimer timer;
         timer.start();
-        const QString command = QStringLiteral("cd '%1' && printf '%s\\0' Screenshot*.png | %2 "
+        const QString command = QStringLiteral("cd '%1' && printf '%s\\0' Screenshot*.png | head -z -n %3 | %2 "
                                                "xargs -0 -P4 -I{} tesseract {} - >/dev/null 2>&1")
-                                    .arg(folder, QLatin1String(environment));
+                                    .arg(folder, QLatin1String(environment), QString::number(images));
         const int status = QProcess::execute("sh", {"-c", command});
         if (status != 0)
             std::printf("warning: the tesseract run exited with %d\n", status);
         return seconds(timer);
     };
-    const double peerSingle = peer("OMP_THREAD_LIMIT=1");
-    const double peerPlain = peer("");
+    const double peerSingle = peer("OMP_THREAD_LIMIT=1", count);
+    const double peerPlain = peer("", plainImages) * count / plainImages;
 
     std::printf("index, accurate (screenshot names):  %6.2f images/s  (%.1f s, %lld characters)\n", count / ours,
                 ours, static_cast<long long>(accurateChars));
     std::printf("index, fast (other names):           %6.2f images/s  (%.1f s, %lld characters)\n", count / oursFast,
                 oursFast, static_cast<long long>(fastChars));
-    std::printf("tesseract IMAGE - with xargs -P4:    %6.2f images/s  (%.1f s)\n", count / peerPlain, peerPlain);
+    std::printf("tesseract IMAGE - with xargs -P4:    %6.2f images/s  (over %d images; %.1f s for %d)\n",
+                count / peerPlain, plainImages, peerPlain, count);
     std::printf("  the same with OMP_THREAD_LIMIT=1:  %6.2f images/s  (%.1f s)\n", count / peerSingle, peerSingle);
     std::printf("ratio index accurate / tesseract:    %6.2f  (against OMP_THREAD_LIMIT=1: %.2f)\n", peerPlain / ours,
                 peerSingle / ours);
@@ -196,6 +200,7 @@ void cacheFigures(const QString& root)
 
 int main(int argc, char** argv)
 {
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QTemporaryDir home;
     ::setenv("HOME", home.path().toUtf8().constData(), 1);
@@ -207,7 +212,11 @@ int main(int argc, char** argv)
         writeImages(QString::fromLocal8Bit(argv[3]), count, &accurate, &fast);
         return 0;
     }
-    throughput(home.path(), count);
+    int plainImages = count;
+    for (int i = 2; i + 1 < argc; ++i)
+        if (QByteArray(argv[i]) == "--plain-peer-images")
+            plainImages = std::clamp(std::atoi(argv[i + 1]), 1, count);
+    throughput(home.path(), count, plainImages);
     cacheFigures(home.path());
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "Sorvanta/Core/Scanner.h"
 
 #include "Sorvanta/Platform/ContentHasher.h"
+#include "Sorvanta/Platform/UserFolders.h"
 
 #include <QUuid>
 
@@ -27,13 +28,40 @@ QString unmatchableKey()
     return QUuid::createUuid().toString(QUuid::WithoutBraces);
 }
 
-int keepScore(const FileItem& file)
+// The two folders whose copies are given up first: Downloads (4 points), then Desktop (2).
+struct KeepFolders {
+    FileUrl downloads;
+    FileUrl desktop;
+
+    static KeepFolders of(const QList<Scanner::Root>& roots)
+    {
+        KeepFolders out;
+        for (const Scanner::Root& root : roots) {
+            if (root.name == QLatin1String("Downloads"))
+                out.downloads = root.url;
+            else if (root.name == QLatin1String("Desktop"))
+                out.desktop = root.url;
+        }
+        return out;
+    }
+};
+
+// Under its usual name the folder is recognised by "/Name/" anywhere in the path, which also
+// catches a copy in, say, a Downloads folder kept inside Documents; a folder the user renamed
+// (a translated name, another place) is recognised by the path lying inside it.
+bool isIn(const FileItem& file, const FileUrl& folder, QLatin1String usualName)
 {
-    const QString& path = file.url.path();
+    if (folder.isEmpty() || folder.fileName() == usualName)
+        return file.url.path().contains(QLatin1Char('/') + usualName + QLatin1Char('/'));
+    return file.url != folder && file.url.isInside(folder);
+}
+
+int keepScore(const FileItem& file, const KeepFolders& folders)
+{
     int score = 0;
-    if (path.contains(QLatin1String("/Downloads/")))
+    if (isIn(file, folders.downloads, QLatin1String("Downloads")))
         score += 4;
-    if (path.contains(QLatin1String("/Desktop/")))
+    if (isIn(file, folders.desktop, QLatin1String("Desktop")))
         score += 2;
     const QString name = file.url.fileName().toLower();
     bool looksLikeCopy = name.contains(QLatin1String(" copy"));
@@ -69,9 +97,48 @@ std::optional<QString> wholeContentKey(const FileItem& file)
     return digest ? std::optional<QString>(digest->hex) : std::nullopt;
 }
 
-// The whole-content stage over one first-part list.
-void groupByWholeContent(const QList<FileItem>& files, QList<DuplicateGroup>& out)
+bool keepsBefore(const FileItem& a, const FileItem& b, const KeepFolders& folders)
 {
+    const int scoreA = keepScore(a, folders);
+    const int scoreB = keepScore(b, folders);
+    if (scoreA != scoreB)
+        return scoreA < scoreB;
+    // Files without a date go last.
+    const OptionalDate dateA = a.added ? a.added : a.modified;
+    const OptionalDate dateB = b.added ? b.added : b.modified;
+    if (dateA && dateB)
+        return *dateA < *dateB;
+    return dateA.has_value() && !dateB.has_value();
+}
+
+// The whole-content stage over one first-part list.
+void groupByWholeContent(const QList<FileItem>& files, const KeepFolders& folders, QList<DuplicateGroup>& out)
+{
+    if (files.size() == 2) {
+        // The usual case: two candidates are one group exactly when their bytes agree, and the
+        // group's digest is then the digest of either, so only one of them is hashed. For big
+        // files the hashing and the comparison run side by side.
+        const QString a = files[0].url.path();
+        const QString b = files[1].url.path();
+        std::optional<QString> digest;
+        if (files.first().size >= parallelWholeContentSize) {
+            std::optional<Platform::ContentDigest> whole;
+            std::thread hasher([&] { whole = Platform::sha256(a, std::nullopt); });
+            const bool same = Platform::sameContent(a, b);
+            hasher.join();
+            if (same && whole)
+                digest = whole->hex;
+        } else {
+            digest = Platform::sha256OfIdenticalPair(a, b);
+        }
+        if (digest) {
+            QList<FileItem> members = files;
+            std::stable_sort(members.begin(), members.end(),
+                             [&](const FileItem& x, const FileItem& y) { return keepsBefore(x, y, folders); });
+            out.append(DuplicateGroup{*digest, members, members.first().url});
+        }
+        return;
+    }
     std::vector<std::optional<QString>> keys(size_t(files.size()));
     if (files.first().size >= parallelWholeContentSize) {
         std::vector<std::thread> readers;
@@ -91,13 +158,14 @@ void groupByWholeContent(const QList<FileItem>& files, QList<DuplicateGroup>& ou
     for (auto& [key, members] : lists) {
         if (members.size() < 2)
             continue;
-        std::stable_sort(members.begin(), members.end(), Scanner::keepFirst);
+        std::stable_sort(members.begin(), members.end(),
+                             [&](const FileItem& x, const FileItem& y) { return keepsBefore(x, y, folders); });
         out.append(DuplicateGroup{key, members, members.first().url});
     }
 }
 
 // Both stages for the files of one size.
-QList<DuplicateGroup> groupsOfOneSize(const QList<FileItem>& sameSize)
+QList<DuplicateGroup> groupsOfOneSize(const QList<FileItem>& sameSize, const KeepFolders& folders)
 {
     KeyedLists firstParts;
     std::map<QString, size_t> index;
@@ -112,10 +180,26 @@ QList<DuplicateGroup> groupsOfOneSize(const QList<FileItem>& sameSize)
         }
         appendKeyed(firstParts, index, digest ? digest->hex : unmatchableKey(), file);
     }
-    QList<DuplicateGroup> out;
+    std::vector<const QList<FileItem>*> candidates;
     for (const auto& [key, members] : firstParts)
         if (members.size() >= 2)
-            groupByWholeContent(members, out);
+            candidates.push_back(&members);
+    std::vector<QList<DuplicateGroup>> found(candidates.size());
+    if (candidates.size() > 1 && sameSize.first().size >= parallelWholeContentSize) {
+        // Several sets of big files of one size (two different 1 GB pairs, say): each set's long
+        // read goes on its own thread.
+        std::vector<std::thread> readers;
+        for (size_t i = 0; i < candidates.size(); ++i)
+            readers.emplace_back([&, i] { groupByWholeContent(*candidates[i], folders, found[i]); });
+        for (std::thread& t : readers)
+            t.join();
+    } else {
+        for (size_t i = 0; i < candidates.size(); ++i)
+            groupByWholeContent(*candidates[i], folders, found[i]);
+    }
+    QList<DuplicateGroup> out;
+    for (const QList<DuplicateGroup>& part : found)
+        out.append(part);
     return out;
 }
 
@@ -140,20 +224,18 @@ const QSet<QString>& Scanner::duplicateExts()
 
 bool Scanner::keepFirst(const FileItem& a, const FileItem& b)
 {
-    const int scoreA = keepScore(a);
-    const int scoreB = keepScore(b);
-    if (scoreA != scoreB)
-        return scoreA < scoreB;
-    // Files without a date go last.
-    const OptionalDate dateA = a.added ? a.added : a.modified;
-    const OptionalDate dateB = b.added ? b.added : b.modified;
-    if (dateA && dateB)
-        return *dateA < *dateB;
-    return dateA.has_value() && !dateB.has_value();
+    return keepsBefore(a, b, KeepFolders::of(Scanner(Platform::homeFolder()).roots()));
 }
 
 QList<DuplicateGroup> Scanner::findDuplicates(const QList<FileItem>& files, const CancelToken& cancel)
 {
+    return findDuplicates(files, cancel, Scanner(Platform::homeFolder()).roots());
+}
+
+QList<DuplicateGroup> Scanner::findDuplicates(const QList<FileItem>& files, const CancelToken& cancel,
+                                              const QList<Root>& roots)
+{
+    const KeepFolders folders = KeepFolders::of(roots);
     std::map<qint64, QList<FileItem>> bySize;
     for (const FileItem& file : files) {
         if (file.size < smallestCandidate || file.size > largestCandidate)
@@ -162,10 +244,12 @@ QList<DuplicateGroup> Scanner::findDuplicates(const QList<FileItem>& files, cons
             continue;
         bySize[file.size].append(file);
     }
+    // Largest sizes first: the long reads of big copies then overlap with everything else
+    // instead of trailing at the end.
     std::vector<const QList<FileItem>*> sizeGroups;
-    for (const auto& [size, members] : bySize)
-        if (members.size() >= 2)
-            sizeGroups.push_back(&members);
+    for (auto it = bySize.rbegin(); it != bySize.rend(); ++it)
+        if (it->second.size() >= 2)
+            sizeGroups.push_back(&it->second);
 
     // Size groups are independent, so a few workers take them in turn. The results are put
     // back in size-group order, which makes the outcome that of a one-by-one pass.
@@ -178,7 +262,7 @@ QList<DuplicateGroup> Scanner::findDuplicates(const QList<FileItem>& files, cons
             const size_t i = next.fetch_add(1);
             if (i >= sizeGroups.size())
                 return;
-            found[i] = groupsOfOneSize(*sizeGroups[i]);
+            found[i] = groupsOfOneSize(*sizeGroups[i], folders);
         }
     };
     const size_t workerCount = std::min<size_t>(sizeGroups.size(),

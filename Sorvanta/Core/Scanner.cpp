@@ -26,3 +26,32 @@ bool Scanner::looksLikeScreenshot(const QString& fileName)
 }
 
 } // namespace Sorvanta
+
+namespace Sorvanta {
+
+const QSet<QString>& Scanner::skipFolders()
+{
+    static const QSet<QString> names{"node_modules", "DerivedData", "Pods", ".build", "build", "Library", "vendor"};
+    return names;
+}
+
+const QStringList& Scanner::projectMarkers()
+{
+    static const QStringList markers{".git", "Package.swift", "package.json", ".xcodeproj",
+                                     "Cargo.toml", "pyproject.toml", "Gemfile", "go.mod"};
+    return markers;
+}
+
+const QSet<QString>& Scanner::installerExts()
+{
+    static const QSet<QString> exts{"dmg", "pkg", "mpkg", "xip"};
+    return exts;
+}
+
+const QSet<QString>& Scanner::imageExts()
+{
+    static const QSet<QString> exts{"png", "jpg", "jpeg", "heic", "tiff", "gif", "webp"};
+    return exts;
+}
+
+} // namespace Sorvanta

@@ -24,4 +24,11 @@ struct ContentDigest {
 // Absent when the file cannot be opened or a read fails.
 std::optional<ContentDigest> sha256(const QString& path, std::optional<std::int64_t> limit);
 
+// The SHA-256 of two files' common content when they are byte for byte the same, read side by
+// side: half the hashing of digesting both. Absent when they differ or either cannot be read.
+std::optional<QString> sha256OfIdenticalPair(const QString& first, const QString& second);
+
+// True when both files can be read whole and hold the same bytes.
+bool sameContent(const QString& first, const QString& second);
+
 } // namespace Sorvanta::Platform

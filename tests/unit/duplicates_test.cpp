@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCryptographicHash>
 #include <QFile>
 
 #include <sys/stat.h>
@@ -47,8 +48,7 @@ TEST_F(DuplicateFinder, KeepsTheCopyOutsideDownloadsAndDesktop)
     ASSERT_EQ(groups.size(), 1);
     EXPECT_EQ(names(groups[0]), (QStringList{"Desktop/photo.png", "Downloads/photo.png"}));
     EXPECT_EQ(groups[0].keep, groups[0].files[0].url);
-    EXPECT_EQ(groups[0].id.size(), 64);
-    EXPECT_EQ(groups[0].id, groups[0].id.toLower());
+    EXPECT_EQ(groups[0].id, QCryptographicHash::hash(picture, QCryptographicHash::Sha256).toHex());
 }
 
 TEST_F(DuplicateFinder, SizeBoundsAndExtensions)
@@ -103,6 +103,30 @@ TEST_F(DuplicateFinder, SeparatesFilesThatDifferInTheFirstPartOrLater)
     const auto groups = Scanner::findDuplicates(files);
     ASSERT_EQ(groups.size(), 1);
     EXPECT_EQ(names(groups[0]), (QStringList{"Documents/base.pdf", "Documents/same.pdf"}));
+}
+
+TEST_F(DuplicateFinder, PairsAreComparedWholeAtAnySize)
+{
+    // Two same-size candidates take the side-by-side comparison; big ones hash and compare on
+    // separate threads. Either way a late difference separates them and equal bytes group them
+    // under the content's digest.
+    for (const qint64 size : {qint64(300'000), qint64(17 * 1'048'576)}) {
+        const QByteArray content = patternBytes(size, 12);
+        QByteArray differsAtEnd = content;
+        differsAtEnd[size - 1] = char(differsAtEnd[size - 1] ^ 1);
+        const QString dir = QString("Documents/%1/").arg(size);
+        const auto apart = Scanner::findDuplicates({file(dir + "a.mov", content), file(dir + "b.mov", differsAtEnd)});
+        EXPECT_TRUE(apart.isEmpty()) << size;
+
+        const QList<FileItem> same{file(dir + "c.mov", content), file(dir + "d.mov", content),
+                                   file(dir + "e.mov", differsAtEnd), file(dir + "f.mov", differsAtEnd)};
+        const auto groups = Scanner::findDuplicates(same);
+        ASSERT_EQ(groups.size(), 2) << size;
+        EXPECT_NE(groups[0].id, groups[1].id);
+        const auto alone = Scanner::findDuplicates({same[0], same[1]});
+        ASSERT_EQ(alone.size(), 1);
+        EXPECT_EQ(alone[0].id, QCryptographicHash::hash(content, QCryptographicHash::Sha256).toHex());
+    }
 }
 
 TEST_F(DuplicateFinder, UnreadableAndVanishedFilesAreInNoGroup)
@@ -214,4 +238,18 @@ TEST_F(DuplicateFinder, ResultMatchesAOneByOnePassOnManyGroups)
     EXPECT_EQ(first.front().files.first().size, 65'536 + 59 * 1000);
     for (const DuplicateGroup& g : first)
         EXPECT_TRUE(g.keep.path().contains("/Documents/"));
+}
+
+TEST_F(DuplicateFinder, KeepOrderFollowsTheUsersOwnDownloadsAndDesktopFolders)
+{
+    home.write(".config/user-dirs.dirs", "XDG_DOWNLOAD_DIR=\"$HOME/Téléchargements\"\nXDG_DESKTOP_DIR=\"$HOME/Bureau\"\n");
+    const QByteArray picture = patternBytes(90'000, 40);
+    const QList<FileItem> files{
+        file("Téléchargements/photo.png", picture, 300), // the oldest, but in Downloads
+        file("Bureau/photo.png", picture, 200),
+        file("Documents/Downloads/photo.png", picture, 100), // not the Downloads folder any more
+    };
+    const auto groups = Scanner::findDuplicates(files);
+    ASSERT_EQ(groups.size(), 1);
+    EXPECT_EQ(names(groups[0]), (QStringList{"Downloads/photo.png", "Bureau/photo.png", "Téléchargements/photo.png"}));
 }

@@ -1,0 +1,60 @@
+#include "Sorvanta/Core/TrashService.h"
+
+#include "Sorvanta/Core/FileOps.h"
+#include "Sorvanta/Platform/FileMoves.h"
+#include "Sorvanta/Platform/Trash.h"
+
+#include <algorithm>
+
+namespace Sorvanta::TrashService {
+
+namespace {
+
+std::optional<FileUrl> putBackOne(const ActivityEntry::Move& move)
+{
+    if (move.original.isEmpty() || !Platform::itemExists(move.inTrash.path()))
+        return std::nullopt;
+    // Inside a trash, the name alone proves nothing: the item must still be the one from there.
+    const std::optional<Platform::TrashedItem> trashed = Platform::trashedItem(move.inTrash.path());
+    if (trashed
+        && (!trashed->originalPath || !Platform::sameLocation(*trashed->originalPath, move.original.path())))
+        return std::nullopt;
+    const FileUrl folder = move.original.parent();
+    Platform::makeFolders(folder.path(), 0777);
+    const std::optional<FileUrl> landed = FileOps::moveToFreeName(move.inTrash, folder, move.original.fileName());
+    if (landed && trashed)
+        Platform::forgetTrashedItem(*trashed);
+    return landed;
+}
+
+} // namespace
+
+qint64 PutBackResult::count() const
+{
+    return std::count_if(landed.begin(), landed.end(), [](const auto& place) { return place.has_value(); });
+}
+
+TrashResult trash(const QList<FileItem>& files)
+{
+    TrashResult result;
+    for (const FileItem& file : files) {
+        const std::optional<QString> inTrash
+            = file.url.isEmpty() ? std::nullopt : Platform::moveToTrash(file.url.path());
+        if (inTrash)
+            result.moves.append({file.url, FileUrl::fromPath(*inTrash), file.size});
+        else
+            result.failed.append(file.url);
+    }
+    return result;
+}
+
+PutBackResult putBack(const QList<ActivityEntry::Move>& moves)
+{
+    PutBackResult result;
+    result.landed.reserve(moves.size());
+    for (const ActivityEntry::Move& move : moves)
+        result.landed.append(putBackOne(move));
+    return result;
+}
+
+} // namespace Sorvanta::TrashService

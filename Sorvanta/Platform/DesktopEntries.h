@@ -1,0 +1,37 @@
+#pragma once
+
+#include "Sorvanta/Core/FileUrl.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace Sorvanta::Platform {
+
+// One installed application: a desktop entry of Type=Application that is shown in menus.
+struct DesktopEntry {
+    FileUrl file;  // the .desktop file: the application's URL
+    QString id;    // desktop-file id: the path below "applications", "/" written as "-"
+    QString name;  // Name (not localised)
+    QString exec;  // Exec as written, string escapes undone
+    QString icon;  // Icon: a theme icon name or an absolute path; may be empty
+
+    // The program Exec starts, without folders or arguments ("firefox" for
+    // "/usr/bin/firefox %u"); empty when Exec is empty.
+    QString program() const;
+};
+
+// The folders searched for desktop entries, in order: $XDG_DATA_HOME/applications (default
+// ~/.local/share), then each $XDG_DATA_DIRS entry's applications (default /usr/local/share and
+// /usr/share). Relative entries are ignored, as the XDG rules ask.
+QStringList applicationFolders();
+
+// Every installed application, in folder order and, within a folder, by id. An id found in an
+// earlier folder hides the same id in later ones, also when the earlier entry is hidden
+// (Hidden=true) or not shown (NoDisplay=true): that is how a user removes a system entry.
+QList<DesktopEntry> installedApplications();
+
+// The program of an Exec-style command line: its first word, quotes removed, folders dropped.
+QString commandProgram(const QString& commandLine);
+
+} // namespace Sorvanta::Platform

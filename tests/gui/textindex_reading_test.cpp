@@ -15,6 +15,10 @@
 
 #include <libheif/heif.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include <cstring>
 
 #include <sys/stat.h>
@@ -131,6 +135,10 @@ TEST_F(TextReading, TheOrientationTagIsApplied)
 // The picture as a HEIC file, encoded with libheif's HEVC encoder.
 bool writeHeic(const QImage& picture, const QString& path)
 {
+#if defined(__SANITIZE_ADDRESS__)
+    // The HEVC encoder keeps one buffer for the life of the process.
+    __lsan::ScopedDisabler encoderBuffersStay;
+#endif
     const QImage rgb = picture.convertToFormat(QImage::Format_RGB888);
     heif_context* context = heif_context_alloc();
     heif_encoder* encoder = nullptr;

@@ -27,9 +27,10 @@ namespace {
 // Files that hang the worker then cost a moment, not the default minute.
 class ShortTimeLimit {
 public:
-    ShortTimeLimit() : m_saved(Platform::TextWorkerPool::shared().timeLimit())
+    explicit ShortTimeLimit(std::chrono::milliseconds limit = std::chrono::milliseconds(1500))
+        : m_saved(Platform::TextWorkerPool::shared().timeLimit())
     {
-        Platform::TextWorkerPool::shared().setTimeLimit(std::chrono::milliseconds(1500));
+        Platform::TextWorkerPool::shared().setTimeLimit(limit);
     }
     ~ShortTimeLimit() { Platform::TextWorkerPool::shared().setTimeLimit(m_saved); }
 
@@ -360,13 +361,15 @@ TEST_F(TextIndex, CancellingStopsAtTheNextChunkDeliversWhatIsDoneAndSaves)
 
 TEST_F(TextIndex, ACancelArrivingMidChunkFinishesThatChunk)
 {
-    const ShortTimeLimit limit;
+    // The first chunk is held up by a file that hangs the worker; the cancel arrives meanwhile.
+    const ShortTimeLimit limit(std::chrono::milliseconds(4000));
+    home.write("Documents/Screenshot hang-the-text-worker.png", "stands in for a file that hangs a decoder");
     QList<FileItem> files = {item("Documents/Screenshot hang-the-text-worker.png", 9000)};
     for (int i = 0; i < 7; ++i)
         files.append(item(QStringLiteral("Documents/p%1.png").arg(i), 9000));
     const CancelToken cancel = CancelToken::make();
     std::thread canceller([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        std::this_thread::sleep_for(std::chrono::milliseconds(1000));
         cancel.cancel();
     });
     const QList<BatchCall> calls = runOver(files, cancel);
@@ -387,6 +390,8 @@ TEST_F(TextIndex, AFileThatCrashesOrHangsTheWorkerGetsAnEmptyEntryAndTheRunGoesO
         item("Documents/crash-the-text-worker.png", 9000), item("Documents/hang-the-text-worker.pdf", 10),
         item("Documents/crash-the-text-worker again.pdf", 10), item("Documents/a.pdf", 10),
         item("Documents/b.pdf", 10), item("Documents/c.pdf", 10)};
+    for (const FileItem& file : files)
+        home.write(file.url.path().mid(home.root().size() + 1), "stands in for a file that breaks a decoder");
     TextIndexer indexer;
     const QList<BatchCall> calls = runOn(indexer, files);
     ASSERT_FALSE(calls.isEmpty());

@@ -3,7 +3,8 @@
 //   bench_textindex [images=200] [--plain-peer-images N] [--only-images DIR]
 //
 // With --only-images the screenshot-like images are written to DIR and nothing is timed.
-// --plain-peer-images runs the unmodified tesseract command over the first N images only: with
+// The peer runs at the workers' own CPU and I/O priority (nice 19, best-effort level 7), so that
+// both meet the machine's other load alike. --plain-peer-images runs the unmodified tesseract command over the first N images only: with
 // its default OpenMP threads, four at once on a busy machine crawl (minutes per image).
 //
 // 1. Recognition throughput: the index's run over generated screenshot-like images (1,440 × 900,
@@ -139,7 +140,7 @@ void throughput(const QString& root, int count, int plainImages)
         QElapsedTimer timer;
         timer.start();
         const QString command = QStringLiteral("cd '%1' && printf '%s\\0' Screenshot*.png | head -z -n %3 | %2 "
-                                               "xargs -0 -P4 -I{} tesseract {} - >/dev/null 2>&1")
+                                               "xargs -0 -P4 -I{} nice -n 19 ionice -c2 -n7 tesseract {} - >/dev/null 2>&1")
                                     .arg(folder, QLatin1String(environment), QString::number(images));
         const int status = QProcess::execute("sh", {"-c", command});
         if (status != 0)

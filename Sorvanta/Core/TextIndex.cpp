@@ -11,6 +11,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <limits>
 #include <thread>
 #include <vector>
 
@@ -173,8 +174,12 @@ void TextIndexer::run(const QList<FileItem>& files, const BatchCallback& batch, 
     const FileUrl downloads = Platform::userFolder(QStringLiteral("Downloads"));
     const QList<FileItem> due = dueFiles(files, fresh, downloads);
     const int total = int(due.size());
+    const auto report = [&batch](const IndexEntries& entries, int done, int all) {
+        if (batch)
+            batch(entries, done, all);
+    };
     if (total == 0) {
-        batch({}, 0, 0);
+        report({}, 0, 0);
         return;
     }
 
@@ -206,14 +211,14 @@ void TextIndexer::run(const QList<FileItem>& files, const BatchCallback& batch, 
             pending.insert(url, std::move(entry));
         done += int(results.size());
         if (pending.size() >= entriesPerBatch || done == total) {
-            batch(pending, done, total);
+            report(pending, done, total);
             pending.clear();
             if (done % filesPerSave < filesAtOnce || done == total)
                 save();
         }
     }
     if (!pending.isEmpty())
-        batch(pending, done, total);
+        report(pending, done, total);
     save();
     // The workers hold the recognition models; a later run starts them again.
     TextWorkerPool::shared().stopIdleWorkers();

@@ -14,6 +14,7 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -154,6 +155,11 @@ TextWorkerPool::Outcome TextWorkerPool::exchange(const Worker& worker, Job job, 
 
 QString TextWorkerPool::perform(Job job, const QString& path)
 {
+    // Gone, empty, or not a regular file: nothing to read, and no reason to bother a worker (which
+    // checks again on the file it opens, since the file may change in between).
+    struct stat info;
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size == 0)
+        return {};
     Worker worker;
     {
         std::unique_lock lock(m_mutex);

@@ -45,36 +45,34 @@ inline bool waitFor(int fd, short events, const Clock::time_point* deadline)
     }
 }
 
-inline bool sendAll(int fd, const char* data, size_t size, const Clock::time_point* deadline)
+// Moves all `size` bytes with `step` (one send or recv), waiting for `events` before each step.
+template <typename Step>
+bool transferAll(int fd, short events, size_t size, const Clock::time_point* deadline, Step step)
 {
-    while (size > 0) {
-        if (!waitFor(fd, POLLOUT, deadline))
+    size_t moved = 0;
+    while (moved < size) {
+        if (!waitFor(fd, events, deadline))
             return false;
-        const ssize_t n = ::send(fd, data, size, MSG_NOSIGNAL);
+        const ssize_t n = step(moved);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
             return false;
-        data += n;
-        size -= size_t(n);
+        moved += size_t(n);
     }
     return true;
 }
 
+inline bool sendAll(int fd, const char* data, size_t size, const Clock::time_point* deadline)
+{
+    return transferAll(fd, POLLOUT, size, deadline,
+                       [&](size_t done) { return ::send(fd, data + done, size - done, MSG_NOSIGNAL); });
+}
+
 inline bool receiveAll(int fd, char* data, size_t size, const Clock::time_point* deadline)
 {
-    while (size > 0) {
-        if (!waitFor(fd, POLLIN, deadline))
-            return false;
-        const ssize_t n = ::recv(fd, data, size, 0);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        data += n;
-        size -= size_t(n);
-    }
-    return true;
+    return transferAll(fd, POLLIN, size, deadline,
+                       [&](size_t done) { return ::recv(fd, data + done, size - done, 0); });
 }
 
 inline bool sendMessage(int fd, const QByteArray& payload, const Clock::time_point* deadline = nullptr)

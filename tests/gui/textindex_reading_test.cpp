@@ -5,12 +5,21 @@
 #include <QFile>
 #include <QFont>
 #include <QImage>
-#include <QImageWriter>
+#include <QImageReader>
+#include <QBuffer>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTransform>
 
 #include <gmock/gmock.h>
+
+#include <libheif/heif.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
+#include <cstring>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -49,6 +58,7 @@ protected:
 #ifdef SORVANTA_TEXT_WORKER_TESTHOOKS
         qputenv("SORVANTA_TEXT_WORKER", SORVANTA_TEXT_WORKER_TESTHOOKS);
 #endif
+        home.makeDir("Documents");
     }
     QString savePng(const QString& relative, const QImage& image)
     {
@@ -70,6 +80,169 @@ TEST_F(TextReading, RecognisesRenderedLinesAtBothLevels)
         for (const char* word : {"Invoice", "4821", "Quarterly", "budget", "Meeting", "Tuesday"})
             EXPECT_THAT(text.toStdString(), HasSubstr(word)) << "accurate=" << accurate;
     }
+}
+
+TEST_F(TextReading, AScreenshotNameTakesTheAccuratePath)
+{
+    // Wide enough that the fast level's smaller copy shrinks 24-pixel text below what it can read.
+    const QImage wide = renderLines(sampleLines, {4800, 200}, 24);
+    const QList<FileItem> files = {
+        {FileUrl::fromPath(savePng("Desktop/Screenshot 2026-01-05 at 10.00.00.png", wide)), 9000, {}, {}, {}},
+        {FileUrl::fromPath(savePng("Desktop/wide.png", wide)), 9000, {}, {}, {}},
+    };
+    IndexEntries entries;
+    TextIndexer indexer;
+    indexer.run(files, [&](const IndexEntries& batch, int, int) { entries.insert(batch); });
+    EXPECT_THAT(entries.value(files[0].url).text.toStdString(), HasSubstr("Invoice number 4821"));
+    EXPECT_THAT(entries.value(files[1].url).text.toStdString(), Not(HasSubstr("Invoice number 4821")));
+    EXPECT_EQ(entries.value(files[0].url).mtime, 0) << "no modification date";
+}
+
+// A JPEG of `stored` whose EXIF orientation tag says "turn 90° clockwise to show" (value 6).
+QByteArray jpegTaggedTurnedClockwise(const QImage& stored)
+{
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    stored.save(&buffer, "JPEG", 95);
+    const char exif[] = "Exif\0\0"
+                        "MM\0\x2a\0\0\0\x08"        // big-endian TIFF header, first directory at 8
+                        "\0\x01"                    // one entry:
+                        "\x01\x12\0\x03\0\0\0\x01"  // orientation, SHORT, count 1,
+                        "\0\x06\0\0"                // value 6
+                        "\0\0\0\0";                 // no further directory
+    const int exifSize = int(sizeof exif) - 1;
+    QByteArray segment("\xff\xe1", 2);
+    segment.append(char((exifSize + 2) >> 8)).append(char((exifSize + 2) & 0xff)).append(exif, exifSize);
+    // After the JFIF header that the writer puts first.
+    const int app0End = 4 + ((uchar(jpeg[4]) << 8) | uchar(jpeg[5]));
+    jpeg.insert(jpeg.startsWith("\xff\xd8\xff\xe0") ? app0End : 2, segment);
+    return jpeg;
+}
+
+TEST_F(TextReading, TheOrientationTagIsApplied)
+{
+    const QImage upright = renderLines(sampleLines, {900, 300}, 28);
+    const QString path =
+        home.write("Documents/turned.jpg", jpegTaggedTurnedClockwise(upright.transformed(QTransform().rotate(-90))));
+    QImageReader plain(path);
+    ASSERT_EQ(plain.size(), QSize(300, 900)) << "stored on its side";
+    ASSERT_EQ(plain.transformation(), QImageIOHandler::TransformationRotate90);
+    const QString text = TextIndexer::ocr(FileUrl::fromPath(path), false);
+    EXPECT_THAT(text.toStdString(), HasSubstr("Quarterly budget review"));
+}
+
+// The picture as a HEIC file, encoded with libheif's HEVC encoder.
+bool writeHeic(const QImage& picture, const QString& path)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    // The HEVC encoder keeps one buffer for the life of the process.
+    __lsan::ScopedDisabler encoderBuffersStay;
+#endif
+    const QImage rgb = picture.convertToFormat(QImage::Format_RGB888);
+    heif_context* context = heif_context_alloc();
+    heif_encoder* encoder = nullptr;
+    heif_image* image = nullptr;
+    bool written = heif_context_get_encoder_for_format(context, heif_compression_HEVC, &encoder).code == heif_error_Ok
+        && heif_image_create(rgb.width(), rgb.height(), heif_colorspace_RGB, heif_chroma_interleaved_RGB, &image).code
+            == heif_error_Ok
+        && heif_image_add_plane(image, heif_channel_interleaved, rgb.width(), rgb.height(), 8).code == heif_error_Ok;
+    if (written) {
+        heif_encoder_set_lossy_quality(encoder, 90);
+        int stride = 0;
+        uint8_t* plane = heif_image_get_plane(image, heif_channel_interleaved, &stride);
+        for (int y = 0; y < rgb.height(); ++y)
+            std::memcpy(plane + y * stride, rgb.constScanLine(y), size_t(rgb.width()) * 3);
+        written = heif_context_encode_image(context, image, encoder, nullptr, nullptr).code == heif_error_Ok
+            && heif_context_write_to_file(context, QFile::encodeName(path).constData()).code == heif_error_Ok;
+    }
+    if (image)
+        heif_image_release(image);
+    if (encoder)
+        heif_encoder_release(encoder);
+    heif_context_free(context);
+    return written;
+}
+
+TEST_F(TextReading, AHeicPictureIsRecognised)
+{
+    const QString path = home.path("Documents/photo.HEIC");
+    ASSERT_TRUE(writeHeic(renderLines(sampleLines, {900, 300}, 28), path));
+    const QString text = TextIndexer::ocr(FileUrl::fromPath(path), false);
+    EXPECT_THAT(text.toStdString(), HasSubstr("Meeting notes Tuesday"));
+}
+
+TEST_F(TextReading, OnlyRegularFilesAreOpened)
+{
+    const QString real = savePng("Documents/real.png", renderLines(sampleLines, {900, 300}, 28));
+    const QString link = home.path("Documents/link.png");
+    ASSERT_EQ(::symlink(QFile::encodeName(real).constData(), QFile::encodeName(link).constData()), 0);
+    const QString fifo = home.path("Documents/fifo.png");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    EXPECT_EQ(TextIndexer::ocr(FileUrl::fromPath(link), true), "");
+    EXPECT_EQ(TextIndexer::ocr(FileUrl::fromPath(fifo), true), "") << "and it did not wait for a writer";
+    EXPECT_EQ(TextIndexer::pdfText(FileUrl::fromPath(home.path("Documents/missing.pdf"))), "");
+    EXPECT_EQ(TextIndexer::ocr(FileUrl::fromPath(home.write("Documents/garbage.png", "no image")), true), "");
+}
+
+// ---- PDFs ------------------------------------------------------------------------------------
+
+void writePdf(const QString& path, const QList<QStringList>& pages)
+{
+    QPdfWriter writer(path);
+    writer.setResolution(72);
+    QPainter painter(&writer);
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPointSize(6);
+    painter.setFont(font);
+    for (qsizetype i = 0; i < pages.size(); ++i) {
+        if (i > 0)
+            writer.newPage();
+        int y = 20;
+        for (const QString& line : pages[i]) {
+            painter.drawText(20, y, line);
+            y += 8;
+        }
+    }
+}
+
+TEST_F(TextReading, APdfGivesItsFirstFifteenPages)
+{
+    QList<QStringList> pages;
+    for (int page = 1; page <= 20; ++page)
+        pages.append({QStringLiteral("Marker of page %1").arg(page)});
+    const QString path = home.path("Documents/long.pdf");
+    writePdf(path, pages);
+    const QString text = TextIndexer::pdfText(FileUrl::fromPath(path));
+    EXPECT_THAT(text.toStdString(), HasSubstr("Marker of page 1\n"));
+    EXPECT_THAT(text.toStdString(), HasSubstr("Marker of page 15"));
+    EXPECT_THAT(text.toStdString(), Not(HasSubstr("page 16")));
+    EXPECT_TRUE(text.endsWith('\n'));
+}
+
+TEST_F(TextReading, APdfIsKeptToThirtyThousandCharacters)
+{
+    // Three pages of about 12,000 characters each; the third crosses the bound.
+    QList<QStringList> pages;
+    for (int page = 1; page <= 4; ++page) {
+        QStringList lines;
+        for (int line = 0; line < 100; ++line)
+            lines.append(QStringLiteral("p%1 l%2 ").arg(page).arg(line, 3, 10, QLatin1Char('0')).repeated(15));
+        pages.append(lines);
+    }
+    const QString path = home.path("Documents/dense.pdf");
+    writePdf(path, pages);
+    const QString text = TextIndexer::pdfText(FileUrl::fromPath(path));
+    EXPECT_EQ(text.size(), 30000);
+    EXPECT_TRUE(text.startsWith("p1 l000"));
+    EXPECT_THAT(text.toStdString(), HasSubstr("p3 l0"));
+    EXPECT_THAT(text.toStdString(), Not(HasSubstr("p4 l0")));
+}
+
+TEST_F(TextReading, ABrokenPdfGivesNoText)
+{
+    const QString path = home.write("Documents/broken.pdf", "%PDF-1.7\n1 0 obj << /Type /Catalog >>\ntrailer");
+    EXPECT_EQ(TextIndexer::pdfText(FileUrl::fromPath(path)), "");
 }
 
 } // namespace

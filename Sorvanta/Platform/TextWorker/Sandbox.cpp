@@ -5,7 +5,6 @@
 #include <csignal>
 
 #include <fcntl.h>
-#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -38,15 +37,23 @@ void lowestIoPriority()
 
 void enterSandbox()
 {
-    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-    if (::getppid() == 1)
-        ::_exit(0);
     ::setpriority(PRIO_PROCESS, 0, 19);
     lowestIoPriority();
 #ifndef SORVANTA_UNDER_SANITIZER
     const rlimit limit{addressSpaceLimit, addressSpaceLimit};
     ::setrlimit(RLIMIT_AS, &limit);
 #endif
+}
+
+void armSelfDestruct()
+{
+    // Well beyond the app's own time limit per file; the default action of SIGALRM ends us.
+    ::alarm(600);
+}
+
+void disarmSelfDestruct()
+{
+    ::alarm(0);
 }
 
 int openRegularFile(const QString& path)

@@ -82,8 +82,10 @@ int main(int argc, char** argv)
         if (!Protocol::receiveMessage(channel, &request))
             return 0;
         QString text;
+        armSelfDestruct();
         if (!request.isEmpty())
             text = textOf(request.at(0), QFile::decodeName(request.mid(1)), recogniser);
+        disarmSelfDestruct();
         if (!Protocol::sendMessage(channel, text.toUtf8()))
             return 0;
     }

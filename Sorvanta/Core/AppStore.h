@@ -136,6 +136,9 @@ public:
     TextIndexer& indexer() { return *m_indexer; }
     void waitForBackgroundWork();
 
+    // Benchmarks time private steps of the store (the library lists, absorbing texts) through this.
+    friend struct AppStoreProbe;
+
 signals:
     void sectionChanged();
     void filesChanged();

@@ -19,6 +19,7 @@ constexpr qsizetype snippetAfter = 60;
 
 struct Hit {
     qsizetype position;       // in the catalogue
+    qint64 recency;           // the row's, kept here so ordering reads no rows
     qsizetype textMatch = -1; // code-unit offset of the first word found in the lower-cased text
 };
 
@@ -39,7 +40,7 @@ std::vector<Hit> searchSlice(const QList<FileItem>& files, const CatalogIndex& c
         }
         if (!accepted)
             continue;
-        Hit hit{i};
+        Hit hit{i, row.recency};
         for (const QString& word : query.words) {
             if (row.lowerName.contains(word))
                 continue;
@@ -83,11 +84,12 @@ QList<AskResult> AppStore::ask(const ParsedQuery& query, qsizetype limit) const
         }
     }
 
-    std::stable_sort(hits.begin(), hits.end(), [this](const Hit& a, const Hit& b) {
-        return m_catalog.row(a.position).recency > m_catalog.row(b.position).recency;
+    // Newest first, equal dates in catalogue order; only the first `limit` are ordered.
+    const auto kept = hits.begin() + std::min<qsizetype>(limit, qsizetype(hits.size()));
+    std::partial_sort(hits.begin(), kept, hits.end(), [](const Hit& a, const Hit& b) {
+        return a.recency != b.recency ? a.recency > b.recency : a.position < b.position;
     });
-    if (qsizetype(hits.size()) > limit)
-        hits.resize(size_t(limit));
+    hits.erase(kept, hits.end());
 
     // Snippets depend on the file alone, so only the results that are returned get one.
     QList<AskResult> results;

@@ -204,7 +204,9 @@ void rebuildLibrary(benchmark::State& state)
 void absorbCached(benchmark::State& state)
 {
     Catalogue& c = catalogueOf(int(state.range(0)));
-    const IndexEntries cached = c.store->indexer().cached(c.result.files);
+    IndexEntries cached = c.store->indexer().cached(c.result.files);
+    // As the scan hands them over: only entries that carry a text or a source.
+    cached.removeIf([](const auto& entry) { return entry.value().text.isEmpty() && !entry.value().source; });
     QHash<FileUrl, QString> lower;
     for (auto it = cached.constBegin(); it != cached.constEnd(); ++it)
         if (!it->text.isEmpty())

@@ -72,6 +72,11 @@ void AppStore::scan(bool quiet)
         if (!cancel.isCancelled()) {
             prepared->catalog = CatalogIndex::build(prepared->result.files);
             prepared->cachedTexts = indexer->cached(prepared->result.files);
+            // Most entries (files in Downloads, images without text) bring nothing to absorb;
+            // dropping them here spares the GUI thread a walk over them.
+            prepared->cachedTexts.removeIf([](const auto& entry) {
+                return entry.value().text.isEmpty() && !entry.value().source;
+            });
             prepared->cachedLowerTexts = lowered(prepared->cachedTexts);
             prepared->places = places;
             prepared->library = buildLibraryLists(prepared->result.files, prepared->catalog, places);

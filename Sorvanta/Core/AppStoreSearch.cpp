@@ -3,6 +3,8 @@
 
 #include "Sorvanta/Core/TextGraphemes.h"
 
+#include <QStringMatcher>
+
 #include <algorithm>
 #include <future>
 #include <thread>
@@ -26,6 +28,10 @@ struct Hit {
 std::vector<Hit> searchSlice(const QList<FileItem>& files, const CatalogIndex& catalog,
                              const ParsedQuery& query, qsizetype begin, qsizetype end)
 {
+    // One matcher per word: its skip table is built once, not once per name.
+    std::vector<QStringMatcher> matchers;
+    for (const QString& word : query.words)
+        matchers.emplace_back(word, Qt::CaseSensitive);
     std::vector<Hit> hits;
     for (qsizetype i = begin; i < end; ++i) {
         const CatalogRow& row = catalog.row(i);
@@ -41,10 +47,10 @@ std::vector<Hit> searchSlice(const QList<FileItem>& files, const CatalogIndex& c
         if (!accepted)
             continue;
         Hit hit{i, row.recency};
-        for (const QString& word : query.words) {
-            if (row.lowerName.contains(word))
+        for (const QStringMatcher& word : matchers) {
+            if (word.indexIn(row.lowerName) >= 0)
                 continue;
-            const qsizetype at = row.lowerText.isEmpty() ? -1 : row.lowerText.indexOf(word);
+            const qsizetype at = row.lowerText.isEmpty() ? -1 : word.indexIn(row.lowerText);
             if (at < 0) {
                 accepted = false;
                 break;

@@ -216,6 +216,36 @@ void absorbCached(benchmark::State& state)
     state.counters["entries"] = double(cached.size());
 }
 
+// The public hand-over of cached texts, on the calling thread: waits for the text cache to be
+// read, looks every catalogued file up in it and absorbs what it finds.
+void startIndexingWithCache(benchmark::State& state)
+{
+    Catalogue& c = catalogueOf(int(state.range(0)));
+    for (auto _ : state) {
+        c.store->startIndexing(true);
+        state.PauseTiming();
+        c.store->waitForBackgroundWork();
+        QCoreApplication::sendPostedEvents();
+        state.ResumeTiming();
+    }
+}
+
+// A store starting in a home with that text cache: what its constructor holds the GUI thread
+// for (the cache itself is read on a thread of its own).
+void storeStart(benchmark::State& state)
+{
+    Catalogue& c = catalogueOf(int(state.range(0)));
+    for (auto _ : state) {
+        auto store = std::make_unique<AppStore>();
+        state.PauseTiming();
+        store->waitForBackgroundWork();
+        QCoreApplication::sendPostedEvents();
+        store.reset();
+        state.ResumeTiming();
+    }
+    benchmark::DoNotOptimize(c);
+}
+
 } // namespace
 
 BENCHMARK_CAPTURE(keystroke, word, "budget")->Arg(100'000)->Arg(500'000)->Unit(benchmark::kMillisecond);
@@ -225,6 +255,8 @@ BENCHMARK_CAPTURE(keystroke, no_match, "zzzqqq")->Arg(100'000)->Arg(500'000)->Un
 BENCHMARK(applyScan)->Arg(500'000)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(rebuildLibrary)->Arg(500'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(absorbCached)->Arg(500'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(startIndexingWithCache)->Arg(500'000)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(storeStart)->Arg(500'000)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

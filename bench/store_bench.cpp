@@ -1,7 +1,7 @@
-// What the GUI thread pays per keystroke (parse + search) and for applying a scan, over
-// synthetic catalogues in a temporary home.
+// What the GUI thread pays per keystroke (parse + search), for applying a scan and for the
+// steps inside it, over synthetic catalogues in a temporary home.
 //
-//   bench_store [--benchmark_filter=...]
+//   bench_store [--benchmark_filter=...] [--benchmark_repetitions=3]
 #include "Sorvanta/Core/AppStore.h"
 #include "Sorvanta/Core/Query.h"
 #include "Sorvanta/Core/TextIndexFile.h"
@@ -14,47 +14,129 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
+#include <cstdio>
 #include <map>
 #include <memory>
 #include <random>
+
+namespace Sorvanta {
+
+// Calls into the store's private steps, as the store itself makes them on the GUI thread.
+struct AppStoreProbe {
+    static void rebuildLibrary(AppStore& store) { store.rebuildLibrary(); }
+    static void absorb(AppStore& store, const IndexEntries& entries, const QHash<FileUrl, QString>& lower)
+    {
+        store.absorb(entries, &lower);
+    }
+};
+
+} // namespace Sorvanta
 
 using namespace Sorvanta;
 
 namespace {
 
+constexpr int textCount = 6000;
+constexpr int textLength = 2000;
+
 const QStringList words{"invoice", "report", "holiday", "budget", "draft", "photo", "meeting",
                         "notes", "contract", "receipt", "family", "project", "summary", "plan"};
-const QStringList exts{"txt", "zip", "mp3", "docx", "csv", "mov", "key", "md"};
+const QStringList exts{"txt", "zip", "mp3", "docx", "csv", "mov", "key", "md", "png", "jpg"};
 
-// A home of `count` catalogued files, 6,000 of them PDFs with 2,000 characters of cached text.
+double secondsSince(const QElapsedTimer& timer) { return double(timer.nsecsElapsed()) / 1e9; }
+
+// A scan builds every record and path anew; equal values in fresh memory make the store compare
+// them for real, as it does after a rescan of an unchanged home.
+FileItem freshCopy(const FileItem& file)
+{
+    FileItem copy = file;
+    copy.url = FileUrl::fromPath(QString(file.url.path().constData(), file.url.path().size()));
+    return copy;
+}
+
+template <typename T, typename Copy>
+QList<T> freshList(const QList<T>& list, Copy copy)
+{
+    QList<T> out;
+    out.reserve(list.size());
+    for (const T& item : list)
+        out.append(copy(item));
+    return out;
+}
+
+ScanResult freshCopy(const ScanResult& result)
+{
+    ScanResult out;
+    out.files = freshList(result.files, [](const FileItem& f) { return freshCopy(f); });
+    for (const auto& [kind, items] : result.piles)
+        out.piles[kind] = freshList(items, [](SweepItem item) {
+            item.file = freshCopy(item.file);
+            return item;
+        });
+    out.duplicates = freshList(result.duplicates, [](DuplicateGroup group) {
+        group.files = freshList(group.files, [](const FileItem& f) { return freshCopy(f); });
+        return group;
+    });
+    return out;
+}
+
+// A home of `count` catalogued files, 6,000 of them PDFs with 2,000 characters of cached text,
+// and a text cache as the indexer leaves it once it has caught up: an entry (mostly without
+// text) for every image and every file in Downloads, so a scan finds nothing left to read.
 struct Catalogue {
     explicit Catalogue(int count)
     {
+        QElapsedTimer timer;
+        timer.start();
         std::mt19937 random(7);
         const QDateTime base = QDateTime::fromSecsSinceEpoch(1'760'000'000, Qt::UTC);
+        const QString roots[] = {home.root() + "/Documents", home.root() + "/Downloads", home.root() + "/Desktop"};
+        const int textEvery = count / textCount;
         QHash<QString, IndexEntry> cache;
+        result.files.reserve(count);
+        int texts = 0;
         for (int i = 0; i < count; ++i) {
-            const bool hasText = i % (count / 6000) == 0 && cache.size() < 6000;
-            const QString name = words[int(random() % words.size())] + QString("-%1.").arg(i)
-                + (hasText ? QStringLiteral("pdf") : exts[int(random() % exts.size())]);
-            const QString folder = QString("%1/%2/f%3").arg(home.root(),
-                i % 3 == 0 ? "Documents" : (i % 3 == 1 ? "Downloads" : "Desktop")).arg(i % 500);
+            const bool hasText = i % textEvery == 0 && texts < textCount;
+            const QString ext = hasText ? QStringLiteral("pdf") : exts[int(random() % exts.size())];
+            const bool image = ext == QLatin1String("png") || ext == QLatin1String("jpg");
+            const QString stem = image && i % 4 == 0 ? QStringLiteral("Screenshot %1").arg(i)
+                                                     : words[int(random() % words.size())] + QString("-%1").arg(i);
+            const int root = i % 3;
+            const QString folder = i % 10 < 3 ? roots[root] : QString("%1/f%2").arg(roots[root]).arg(i % 500);
             const QDateTime date = base.addSecs(qint64(random() % 40'000'000));
-            FileItem file{FileUrl::fromPath(folder + "/" + name), qint64(random() % 50'000'000), date, date, std::nullopt};
+            const qint64 size = image ? 8'001 + qint64(random() % 5'000'000) : qint64(random() % 50'000'000);
+            FileItem file{FileUrl::fromPath(folder + "/" + stem + "." + ext), size, date, date, std::nullopt};
+            const double mtime = double(date.toSecsSinceEpoch());
             if (hasText) {
                 QString text;
-                while (text.size() < 2000)
+                while (text.size() < textLength)
                     text += words[int(random() % words.size())] + QLatin1Char(' ');
-                cache.insert(file.url.path(), IndexEntry{double(date.toSecsSinceEpoch()), text.left(2000),
-                                                         i % 2 ? std::optional<QString>("Gmail") : std::nullopt});
+                cache.insert(file.url.path(), IndexEntry{mtime, text.left(textLength),
+                                                         texts % 2 ? std::optional<QString>("Gmail") : std::nullopt});
+                ++texts;
+            } else if (image || root == 1) {
+                cache.insert(file.url.path(), IndexEntry{mtime, QString(),
+                                                         root == 1 && i % 5 == 0 ? std::optional<QString>("Slack") : std::nullopt});
             }
             result.files.append(file);
         }
+        // Piles and duplicate groups of a cluttered home: a few thousand records in all.
         for (PileKind kind : {PileKind::installers, PileKind::screenshots, PileKind::forgotten, PileKind::large})
             result.piles[kind] = {};
-        Platform::writeFileAtomically(Platform::appDataFolder() + "/text-index.json", *TextIndexFile::encode(cache));
+        for (int i = 0; i < count; i += 97)
+            result.piles[i % 2 ? PileKind::forgotten : PileKind::large].append(
+                SweepItem{result.files[i], QStringLiteral("Not opened in 14 months"), i % 3 != 0});
+        for (int i = 1; i + 1 < count && result.duplicates.size() < 1000; i += 211)
+            result.duplicates.append(DuplicateGroup{QString::number(i, 16).repeated(8),
+                                                    {result.files[i], result.files[i + 1]}, result.files[i].url});
+        const double made = secondsSince(timer);
+        const QByteArray json = *TextIndexFile::encode(cache);
+        Platform::writeFileAtomically(Platform::appDataFolder() + "/text-index.json", json);
+        const double written = secondsSince(timer);
         store = std::make_unique<AppStore>();
-        store->setScanRunner([this](const FileUrl&, const auto&, const CancelToken&) { return result; });
+        store->setScanRunner([this](const FileUrl&, const auto&, const CancelToken&) { return freshCopy(result); });
+        std::fprintf(stderr, "catalogue of %d files: records %.2f s, text cache of %d entries (%.1f MB) %.2f s\n",
+                     count, made, int(cache.size()), json.size() / 1e6, written - made);
     }
 
     // Runs a scan and returns how long the GUI thread spent applying its result.
@@ -65,7 +147,7 @@ struct Catalogue {
         QElapsedTimer timer;
         timer.start();
         QCoreApplication::sendPostedEvents();
-        const double seconds = timer.nsecsElapsed() / 1e9;
+        const double seconds = secondsSince(timer);
         store->waitForBackgroundWork();
         QCoreApplication::sendPostedEvents();
         return seconds;
@@ -82,7 +164,11 @@ Catalogue& catalogueOf(int count)
     auto& slot = made[count];
     if (!slot) {
         slot = std::make_unique<Catalogue>(count);
-        slot->applyScan();
+        QElapsedTimer timer;
+        timer.start();
+        const double applied = slot->applyScan();
+        std::fprintf(stderr, "first scan of %d files: %.2f s, of it applying %.3f s\n", count,
+                     secondsSince(timer), applied);
     }
     return *slot;
 }
@@ -107,6 +193,59 @@ void applyScan(benchmark::State& state)
         state.SetIterationTime(c.applyScan());
 }
 
+void rebuildLibrary(benchmark::State& state)
+{
+    Catalogue& c = catalogueOf(int(state.range(0)));
+    for (auto _ : state)
+        AppStoreProbe::rebuildLibrary(*c.store);
+}
+
+// Absorbing what the scan found in the text cache, texts already lower-cased off the GUI thread.
+void absorbCached(benchmark::State& state)
+{
+    Catalogue& c = catalogueOf(int(state.range(0)));
+    IndexEntries cached = c.store->indexer().cached(c.result.files);
+    // As the scan hands them over: only entries that carry a text or a source.
+    cached.removeIf([](const auto& entry) { return entry.value().text.isEmpty() && !entry.value().source; });
+    QHash<FileUrl, QString> lower;
+    for (auto it = cached.constBegin(); it != cached.constEnd(); ++it)
+        if (!it->text.isEmpty())
+            lower.insert(it.key(), it->text.toLower());
+    for (auto _ : state)
+        AppStoreProbe::absorb(*c.store, cached, lower);
+    state.counters["entries"] = double(cached.size());
+}
+
+// The public hand-over of cached texts, on the calling thread: waits for the text cache to be
+// read, looks every catalogued file up in it and absorbs what it finds.
+void startIndexingWithCache(benchmark::State& state)
+{
+    Catalogue& c = catalogueOf(int(state.range(0)));
+    for (auto _ : state) {
+        c.store->startIndexing(true);
+        state.PauseTiming();
+        c.store->waitForBackgroundWork();
+        QCoreApplication::sendPostedEvents();
+        state.ResumeTiming();
+    }
+}
+
+// A store starting in a home with that text cache: what its constructor holds the GUI thread
+// for (the cache itself is read on a thread of its own).
+void storeStart(benchmark::State& state)
+{
+    Catalogue& c = catalogueOf(int(state.range(0)));
+    for (auto _ : state) {
+        auto store = std::make_unique<AppStore>();
+        state.PauseTiming();
+        store->waitForBackgroundWork();
+        QCoreApplication::sendPostedEvents();
+        store.reset();
+        state.ResumeTiming();
+    }
+    benchmark::DoNotOptimize(c);
+}
+
 } // namespace
 
 BENCHMARK_CAPTURE(keystroke, word, "budget")->Arg(100'000)->Arg(500'000)->Unit(benchmark::kMillisecond);
@@ -114,6 +253,10 @@ BENCHMARK_CAPTURE(keystroke, word_in_text, "receipt holiday")->Arg(100'000)->Arg
 BENCHMARK_CAPTURE(keystroke, filtered, "pdfs from gmail last year")->Arg(100'000)->Arg(500'000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(keystroke, no_match, "zzzqqq")->Arg(100'000)->Arg(500'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(applyScan)->Arg(500'000)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(rebuildLibrary)->Arg(500'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(absorbCached)->Arg(500'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(startIndexingWithCache)->Arg(500'000)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(storeStart)->Arg(500'000)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

@@ -21,6 +21,7 @@ AppStore::AppStore(QObject* parent)
     m_userPool.setMaxThreadCount(2);
     m_utilityPool.setMaxThreadCount(2);
     m_indexPool.setMaxThreadCount(2);
+    m_retirePool.setMaxThreadCount(1);
     m_scanRunner = [](const FileUrl& home, const std::function<void(const ScanProgress&)>& progress,
                       const CancelToken& cancel) { return Scanner(home).runBlocking(progress, cancel); };
 
@@ -63,8 +64,8 @@ void AppStore::setRenameFiles(const std::optional<QList<FileItem>>& files)
 void AppStore::setFiles(QList<FileItem> files, CatalogIndex index)
 {
     index.attach(m_lowerTexts, m_sources);
-    m_catalog = std::move(index);
-    assign(m_files, std::move(files), &AppStore::filesChanged);
+    std::swap(m_catalog, index);
+    retire(std::move(index), replace(m_files, std::move(files), &AppStore::filesChanged));
 }
 
 void AppStore::refreshDisk()

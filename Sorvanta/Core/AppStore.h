@@ -4,6 +4,7 @@
 #include "Sorvanta/Core/AppSection.h"
 #include "Sorvanta/Core/Cancellation.h"
 #include "Sorvanta/Core/CatalogIndex.h"
+#include "Sorvanta/Core/LibraryLists.h"
 #include "Sorvanta/Core/Models.h"
 #include "Sorvanta/Core/Query.h"
 #include "Sorvanta/Core/StoreTypes.h"
@@ -20,7 +21,9 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <tuple>
 #include <type_traits>
+#include <utility>
 
 namespace Sorvanta {
 
@@ -136,6 +139,9 @@ public:
     TextIndexer& indexer() { return *m_indexer; }
     void waitForBackgroundWork();
 
+    // Benchmarks time private steps of the store (the library lists, absorbing texts) through this.
+    friend struct AppStoreProbe;
+
 signals:
     void sectionChanged();
     void filesChanged();
@@ -175,6 +181,24 @@ private:
         if (differs)
             emit(this->*changed)();
     }
+    // Like assign, and hands back the value it replaced.
+    template <typename T>
+    T replace(T& field, std::type_identity_t<T> value, void (AppStore::*changed)())
+    {
+        const bool differs = !(field == value);
+        T old = std::exchange(field, std::move(value));
+        if (differs)
+            emit(this->*changed)();
+        return old;
+    }
+    // Destroys values the store let go of on a thread of its own: freeing a half-million-record
+    // catalogue and its lists takes longer than a frame.
+    template <typename... T>
+    void retire(T&&... old)
+    {
+        auto held = std::make_shared<std::tuple<std::decay_t<T>...>>(std::forward<T>(old)...);
+        m_retirePool.start([held = std::move(held)]() mutable { held.reset(); });
+    }
     // Assigns and always signals.
     template <typename T>
     void assignAlways(T& field, std::type_identity_t<T> value, void (AppStore::*changed)())
@@ -193,6 +217,7 @@ private:
     void applyScan(PreparedScan prepared);
     void autoSelectPile();
     void rebuildLibrary();
+    void applyLibrary(LibraryLists lists);
     // `lowerTexts`, when given, holds the entries' texts already lower-cased off the GUI thread.
     void absorb(const QHash<FileUrl, IndexEntry>& entries, const QHash<FileUrl, QString>* lowerTexts = nullptr);
     void startDiskRefreshLoop();
@@ -247,6 +272,7 @@ private:
     QThreadPool m_utilityPool; // quiet scans and app listing, at a lower priority
     // Indexing runs can take minutes; on their own pool they never hold up a quiet rescan.
     QThreadPool m_indexPool;
+    QThreadPool m_retirePool;  // destroys what `retire` hands it; gone first, after its work
 };
 
 } // namespace Sorvanta

@@ -15,8 +15,6 @@ namespace Sorvanta {
 
 namespace {
 
-constexpr qint64 recentWindowMs = 604'800'000;
-constexpr qsizetype justLandedCount = 12;
 constexpr PileKind autoSelectOrder[] = {PileKind::forgotten, PileKind::installers,
     PileKind::screenshots, PileKind::large};
 
@@ -30,33 +28,6 @@ QHash<FileUrl, QString> lowered(const QHash<FileUrl, IndexEntry>& entries)
     return out;
 }
 
-// The positions of `positions` reordered newest first by `key`, equal keys in catalogue order.
-void sortNewestFirst(std::vector<qsizetype>& positions, const CatalogIndex& catalog,
-                     qint64 CatalogRow::*key)
-{
-    std::stable_sort(positions.begin(), positions.end(), [&](qsizetype a, qsizetype b) {
-        return catalog.row(a).*key > catalog.row(b).*key;
-    });
-}
-
-QList<FileItem> pick(const QList<FileItem>& files, const std::vector<qsizetype>& positions)
-{
-    QList<FileItem> out;
-    out.reserve(qsizetype(positions.size()));
-    for (qsizetype i : positions)
-        out.append(files[i]);
-    return out;
-}
-
-// True when the file lies directly in `folder` (not in one of its subfolders).
-bool directlyIn(const FileUrl& file, const QString& folder)
-{
-    const QString& path = file.path();
-    return path.size() > folder.size() + 1 && path.startsWith(folder)
-        && path.at(folder.size()) == QLatin1Char('/')
-        && path.lastIndexOf(QLatin1Char('/')) == folder.size();
-}
-
 } // namespace
 
 // Everything about a scan result that can be worked out before the GUI thread sees it.
@@ -65,6 +36,8 @@ struct PreparedScan {
     CatalogIndex catalog;
     QHash<FileUrl, IndexEntry> cachedTexts;
     QHash<FileUrl, QString> cachedLowerTexts;
+    LibraryPlaces places; // what `library` was built for
+    LibraryLists library;
 };
 
 void AppStore::scan(bool quiet)
@@ -82,7 +55,8 @@ void AppStore::scan(bool quiet)
     const ScanRunner runner = m_scanRunner;
     TextIndexer* indexer = m_indexer.get();
     QThreadPool& pool = quiet ? m_utilityPool : m_userPool;
-    pool.start([self, runner, indexer, cancel, quiet, generation] {
+    const LibraryPlaces places = LibraryPlaces::current();
+    pool.start([self, runner, indexer, cancel, quiet, generation, places] {
         if (quiet)
             Platform::lowerCurrentThreadPriority();
         auto progress = [self, quiet](const ScanProgress& report) {
@@ -98,7 +72,14 @@ void AppStore::scan(bool quiet)
         if (!cancel.isCancelled()) {
             prepared->catalog = CatalogIndex::build(prepared->result.files);
             prepared->cachedTexts = indexer->cached(prepared->result.files);
+            // Most entries (files in Downloads, images without text) bring nothing to absorb;
+            // dropping them here spares the GUI thread a walk over them.
+            prepared->cachedTexts.removeIf([](const auto& entry) {
+                return entry.value().text.isEmpty() && !entry.value().source;
+            });
             prepared->cachedLowerTexts = lowered(prepared->cachedTexts);
+            prepared->places = places;
+            prepared->library = buildLibraryLists(prepared->result.files, prepared->catalog, places);
         }
         QMetaObject::invokeMethod(self, [self, prepared, cancel, generation] {
             // A cancelled or superseded scan changes nothing, whatever it found.
@@ -113,8 +94,15 @@ void AppStore::applyScan(PreparedScan prepared)
 {
     assign(m_piles, std::move(prepared.result.piles), &AppStore::pilesChanged);
     assign(m_duplicates, std::move(prepared.result.duplicates), &AppStore::duplicatesChanged);
+    const QList<FileItem> scanned = prepared.result.files;
     setFiles(std::move(prepared.result.files), std::move(prepared.catalog));
-    rebuildLibrary();
+    // The lists built with the scan hold unless a handler of the change above altered the
+    // catalogue or the folders; aging out of "recent" is caught up here.
+    const LibraryPlaces now = LibraryPlaces::current();
+    if (m_files.isSharedWith(scanned) && bringUpTo(prepared.library, prepared.places, now))
+        applyLibrary(std::move(prepared.library));
+    else
+        applyLibrary(buildLibraryLists(m_files, m_catalog, now));
     loadApps();
     absorb(prepared.cachedTexts, &prepared.cachedLowerTexts);
     startIndexing(false);
@@ -122,6 +110,7 @@ void AppStore::applyScan(PreparedScan prepared)
     autoSelectPile();
     resetChecks();
     refreshDisk();
+    retire(std::move(prepared));
 }
 
 void AppStore::autoSelectPile()
@@ -151,43 +140,15 @@ void AppStore::resetChecks()
 
 void AppStore::rebuildLibrary()
 {
-    // Position lists over the catalogue, sorted by the precomputed date keys, then turned into
-    // records once: a 500,000-file catalogue is rebuilt without sorting records themselves.
-    std::map<ShelfKind, std::vector<qsizetype>> byShelf;
-    std::vector<qsizetype> recent, landed, shots;
-    const qint64 cutoff = Platform::Clock::now().toMSecsSinceEpoch() - recentWindowMs;
-    const QString downloads = Platform::userFolder(QStringLiteral("Downloads")).path();
-    const QString desktop = Platform::userFolder(QStringLiteral("Desktop")).path();
-    const QSet<QString>& imageExts = TextIndexer::imageExts();
+    applyLibrary(buildLibraryLists(m_files, m_catalog, LibraryPlaces::current()));
+}
 
-    for (qsizetype i = 0; i < m_files.size(); ++i) {
-        const CatalogRow& row = m_catalog.row(i);
-        const FileItem& file = m_files[i];
-        if (const auto kind = Shelves::of(row.lowerExtension))
-            byShelf[*kind].push_back(i);
-        if (row.arrival > cutoff)
-            recent.push_back(i);
-        if (directlyIn(file.url, downloads) || directlyIn(file.url, desktop))
-            landed.push_back(i);
-        if (imageExts.contains(row.lowerExtension) && Scanner::looksLikeScreenshot(file.url.fileName()))
-            shots.push_back(i);
-    }
-
-    std::map<ShelfKind, QList<FileItem>> shelves;
-    for (auto& [kind, positions] : byShelf) {
-        sortNewestFirst(positions, m_catalog, &CatalogRow::recency);
-        shelves[kind] = pick(m_files, positions);
-    }
-    sortNewestFirst(recent, m_catalog, &CatalogRow::arrival);
-    sortNewestFirst(landed, m_catalog, &CatalogRow::arrival);
-    if (landed.size() > size_t(justLandedCount))
-        landed.resize(size_t(justLandedCount));
-    sortNewestFirst(shots, m_catalog, &CatalogRow::arrival);
-
-    assign(m_shelves, std::move(shelves), &AppStore::shelvesChanged);
-    assign(m_recent, pick(m_files, recent), &AppStore::recentChanged);
-    assign(m_justLanded, pick(m_files, landed), &AppStore::justLandedChanged);
-    assign(m_screenshots, pick(m_files, shots), &AppStore::screenshotsChanged);
+void AppStore::applyLibrary(LibraryLists lists)
+{
+    retire(replace(m_shelves, std::move(lists.shelves), &AppStore::shelvesChanged),
+           replace(m_recent, std::move(lists.recent), &AppStore::recentChanged),
+           replace(m_justLanded, std::move(lists.justLanded), &AppStore::justLandedChanged),
+           replace(m_screenshots, std::move(lists.screenshots), &AppStore::screenshotsChanged));
 }
 
 void AppStore::startIndexing(bool applyCached)

@@ -3,6 +3,8 @@
 
 #include "Sorvanta/Core/TextGraphemes.h"
 
+#include <QStringMatcher>
+
 #include <algorithm>
 #include <future>
 #include <thread>
@@ -19,12 +21,17 @@ constexpr qsizetype snippetAfter = 60;
 
 struct Hit {
     qsizetype position;       // in the catalogue
+    qint64 recency;           // the row's, kept here so ordering reads no rows
     qsizetype textMatch = -1; // code-unit offset of the first word found in the lower-cased text
 };
 
 std::vector<Hit> searchSlice(const QList<FileItem>& files, const CatalogIndex& catalog,
                              const ParsedQuery& query, qsizetype begin, qsizetype end)
 {
+    // One matcher per word: its skip table is built once, not once per name.
+    std::vector<QStringMatcher> matchers;
+    for (const QString& word : query.words)
+        matchers.emplace_back(word, Qt::CaseSensitive);
     std::vector<Hit> hits;
     for (qsizetype i = begin; i < end; ++i) {
         const CatalogRow& row = catalog.row(i);
@@ -39,11 +46,11 @@ std::vector<Hit> searchSlice(const QList<FileItem>& files, const CatalogIndex& c
         }
         if (!accepted)
             continue;
-        Hit hit{i};
-        for (const QString& word : query.words) {
-            if (row.lowerName.contains(word))
+        Hit hit{i, row.recency};
+        for (const QStringMatcher& word : matchers) {
+            if (word.indexIn(row.lowerName) >= 0)
                 continue;
-            const qsizetype at = row.lowerText.isEmpty() ? -1 : row.lowerText.indexOf(word);
+            const qsizetype at = row.lowerText.isEmpty() ? -1 : word.indexIn(row.lowerText);
             if (at < 0) {
                 accepted = false;
                 break;
@@ -83,11 +90,12 @@ QList<AskResult> AppStore::ask(const ParsedQuery& query, qsizetype limit) const
         }
     }
 
-    std::stable_sort(hits.begin(), hits.end(), [this](const Hit& a, const Hit& b) {
-        return m_catalog.row(a.position).recency > m_catalog.row(b.position).recency;
+    // Newest first, equal dates in catalogue order; only the first `limit` are ordered.
+    const auto kept = hits.begin() + std::min<qsizetype>(limit, qsizetype(hits.size()));
+    std::partial_sort(hits.begin(), kept, hits.end(), [](const Hit& a, const Hit& b) {
+        return a.recency != b.recency ? a.recency > b.recency : a.position < b.position;
     });
-    if (qsizetype(hits.size()) > limit)
-        hits.resize(size_t(limit));
+    hits.erase(kept, hits.end());
 
     // Snippets depend on the file alone, so only the results that are returned get one.
     QList<AskResult> results;

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "Sorvanta/Core/CatalogIndex.h"
+#include "Sorvanta/Core/Models.h"
+
+#include <QList>
+#include <QString>
+
+#include <map>
+
+namespace Sorvanta {
+
+// What the library lists depend on besides the catalogue: the moment that decides "recent" and
+// the folders whose loose files count as just landed.
+struct LibraryPlaces {
+    qint64 recentCutoff = 0; // arrival keys above this are recent
+    QString downloads;
+    QString desktop;
+
+    static LibraryPlaces current();
+};
+
+// The lists the library shows, derived from the catalogue alone, so they can be built on any thread.
+struct LibraryLists {
+    std::map<ShelfKind, QList<FileItem>> shelves; // by recency, newest first
+    QList<FileItem> recent;                       // by arrival, newest first
+    QList<FileItem> justLanded;                   // the newest arrivals loose in Downloads or on the Desktop
+    QList<FileItem> screenshots;                  // by arrival, newest first
+};
+
+// Equal keys keep catalogue order.
+LibraryLists buildLibraryLists(const QList<FileItem>& files, const CatalogIndex& catalog, const LibraryPlaces& places);
+
+// Brings lists built for `built` to what building them for `now` would give, when only time has
+// moved on (recent files age out from the end of `recent`). False when that is not enough: the
+// folders differ or the clock went back.
+bool bringUpTo(LibraryLists& lists, const LibraryPlaces& built, const LibraryPlaces& now);
+
+} // namespace Sorvanta

@@ -223,6 +223,11 @@ private:
     void startDiskRefreshLoop();
     void perform(const TrashRequest& request);
     void logEntry(const ActivityEntry& entry);
+    void countFileOperation();
+    // When an entry is made: now, in whole seconds.
+    static QDateTime entryDate();
+    // Each record's original location to where the operation put it.
+    static QHash<FileUrl, FileUrl> forward(const QList<ActivityEntry::Move>& moves);
     void showToast(const QString& message, std::optional<QUuid> entry, bool sticky);
     void finishTransfer(const QList<ActivityEntry::Move>& moves, const FileUrl& folder, bool copy, qint64 asked);
     void removeFromResults(const QSet<FileUrl>& urls);

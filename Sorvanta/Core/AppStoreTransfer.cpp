@@ -2,7 +2,6 @@
 #include "Sorvanta/Core/AppStore.h"
 
 #include "Sorvanta/Core/FileOps.h"
-#include "Sorvanta/Platform/Clock.h"
 
 #include <QPointer>
 
@@ -13,11 +12,6 @@ namespace {
 QString fileCount(qint64 n)
 {
     return QString::number(n) + QLatin1String(n == 1 ? " file" : " files");
-}
-
-QDateTime wholeSecondsNow()
-{
-    return QDateTime::fromSecsSinceEpoch(Platform::Clock::now().toSecsSinceEpoch(), Qt::UTC);
 }
 
 // A new name must stay one plain entry of the file's own folder.
@@ -60,24 +54,18 @@ void AppStore::finishTransfer(const QList<ActivityEntry::Move>& moves, const Fil
                       .arg(copy ? QStringLiteral("copy") : QStringLiteral("move"),
                            asked == 1 ? QStringLiteral("that file") : QStringLiteral("those files")),
                   std::nullopt, false);
-        ++m_fileOpsVersion;
-        emit fileOpsVersionChanged();
+        countFileOperation();
         return;
     }
     const QString target = folder.fileName();
-    const ActivityEntry entry{QUuid::createUuid(), wholeSecondsNow(),
+    const ActivityEntry entry{QUuid::createUuid(), entryDate(),
         QStringLiteral("%1 %2 to %3").arg(copy ? QStringLiteral("Copied") : QStringLiteral("Moved"), fileCount(n), target),
         QStringLiteral("Split view"), moves, false,
         copy ? ActivityEntry::Kind::copy : ActivityEntry::Kind::move};
     logEntry(entry);
-    if (!copy) {
-        QHash<FileUrl, FileUrl> moved;
-        for (const ActivityEntry::Move& move : moves)
-            moved.insert(move.original, move.inTrash);
-        relocate(moved);
-    }
-    ++m_fileOpsVersion;
-    emit fileOpsVersionChanged();
+    if (!copy)
+        relocate(forward(moves));
+    countFileOperation();
     showToast(QStringLiteral("%1 %2 to %3").arg(fileCount(n), copy ? QStringLiteral("copied") : QStringLiteral("moved"), target),
               entry.id, false);
 }
@@ -95,16 +83,12 @@ void AppStore::applyRenames(const QList<QPair<FileItem, QString>>& plan)
     }
     if (moves.isEmpty())
         return;
-    const ActivityEntry entry{QUuid::createUuid(), wholeSecondsNow(),
+    const ActivityEntry entry{QUuid::createUuid(), entryDate(),
         QStringLiteral("Renamed %1 by the text inside").arg(fileCount(moves.size())),
         QStringLiteral("Smart rename"), moves, false, ActivityEntry::Kind::rename};
     logEntry(entry);
-    QHash<FileUrl, FileUrl> moved;
-    for (const ActivityEntry::Move& move : moves)
-        moved.insert(move.original, move.inTrash);
-    relocate(moved);
-    ++m_fileOpsVersion;
-    emit fileOpsVersionChanged();
+    relocate(forward(moves));
+    countFileOperation();
     showToast(QStringLiteral("Renamed %1").arg(fileCount(moves.size())), entry.id, false);
 }
 

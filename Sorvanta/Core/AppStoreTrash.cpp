@@ -25,12 +25,6 @@ qint64 sizeOf(const QList<ActivityEntry::Move>& moves)
     return sum;
 }
 
-QDateTime wholeSecondsNow()
-{
-    // The log keeps whole seconds; an entry in memory should equal the one read back.
-    return QDateTime::fromSecsSinceEpoch(Platform::Clock::now().toSecsSinceEpoch(), Qt::UTC);
-}
-
 } // namespace
 
 void AppStore::requestTrash(const QList<FileItem>& files, std::optional<PileKind> pile, const QString& source)
@@ -91,7 +85,7 @@ void AppStore::perform(const TrashRequest& request)
     const QString title = request.pile
         ? QStringLiteral("Swept %1 %2").arg(n).arg(Piles::trashNoun(*request.pile))
         : QStringLiteral("Trashed %1 files").arg(n);
-    const ActivityEntry entry{QUuid::createUuid(), wholeSecondsNow(), title, request.source,
+    const ActivityEntry entry{QUuid::createUuid(), entryDate(), title, request.source,
                               result.moves, false, std::nullopt};
     logEntry(entry);
 
@@ -111,6 +105,26 @@ void AppStore::perform(const TrashRequest& request)
     if (failed > 0)
         message += QStringLiteral(" · %1 skipped").arg(failed);
     showToast(message, entry.id, false);
+}
+
+QDateTime AppStore::entryDate()
+{
+    // The log keeps whole seconds; an entry in memory should equal the one read back.
+    return QDateTime::fromSecsSinceEpoch(Platform::Clock::now().toSecsSinceEpoch(), Qt::UTC);
+}
+
+QHash<FileUrl, FileUrl> AppStore::forward(const QList<ActivityEntry::Move>& moves)
+{
+    QHash<FileUrl, FileUrl> map;
+    for (const ActivityEntry::Move& move : moves)
+        map.insert(move.original, move.inTrash);
+    return map;
+}
+
+void AppStore::countFileOperation()
+{
+    ++m_fileOpsVersion;
+    emit fileOpsVersionChanged();
 }
 
 void AppStore::logEntry(const ActivityEntry& entry)
@@ -179,8 +193,7 @@ void AppStore::putBack(const QUuid& entryID)
                       : QStringLiteral("Moved %1 back").arg(count(result.count(), "file", "files")),
                   std::nullopt, false);
     }
-    ++m_fileOpsVersion;
-    emit fileOpsVersionChanged();
+    countFileOperation();
 }
 
 void AppStore::showInTrash(const std::optional<QUuid>& entryID) const

@@ -79,11 +79,3 @@ void CopyLargeFile(benchmark::State& state)
 BENCHMARK(CopyLargeFile)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
-}

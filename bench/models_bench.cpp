@@ -59,11 +59,3 @@ void formatVisibleRows(benchmark::State& state)
 BENCHMARK(formatVisibleRows);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
-}

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -138,17 +139,25 @@ TEST_F(FileOperations, ToastsCloseOnTheirOwnTimerUnlessSticky)
     const FileItem a = real("Downloads/a.zip"), b = real("Downloads/b.zip");
     AppStore& store = makeStore();
     applyScan(store, catalogue({a, b}));
-    store.setToastDuration(300);
+    // Wide margins, so a loaded machine cannot make the timings overlap.
+    store.setToastDuration(2000);
     Settings::setSkipsConfirmation("Duplicates");
 
     store.requestTrash({a}, std::nullopt, "Duplicates");
     const QUuid first = store.toast()->id;
-    pumpEvents(150);
+    QElapsedTimer sinceFirst;
+    sinceFirst.start();
+    pumpEvents(1000);
     store.requestTrash({b}, std::nullopt, "Duplicates"); // replaces the first toast
+    QElapsedTimer sinceSecond;
+    sinceSecond.start();
     EXPECT_NE(store.toast()->id, first);
-    pumpEvents(200); // the first toast's time is up, but it no longer decides
-    EXPECT_TRUE(store.toast().has_value());
+    waitUntil([&] { return sinceFirst.elapsed() > 2400; }); // the first toast's time is up...
+    if (sinceSecond.elapsed() < 2000) {
+        EXPECT_TRUE(store.toast().has_value()); // ...but it no longer decides
+    }
     waitUntil([&] { return !store.toast().has_value(); });
+    EXPECT_GE(sinceSecond.elapsed(), 2000);
 
     store.transfer({real("Documents/c.txt").url}, FileUrl::fromPath(home.makeDir("Desktop")), false);
     EXPECT_EQ(store.toast()->message, "Moving 1 file…"); // sticky while the move runs

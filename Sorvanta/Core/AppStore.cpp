@@ -27,6 +27,8 @@ AppStore::AppStore(QObject* parent)
 
     // A log that does not read starts the list empty; the log keeps the damaged file aside.
     m_toastTimer.setSingleShot(true);
+    // A coarse timer may fire up to 5% early; a toast's time is a promise to the user.
+    m_toastTimer.setTimerType(Qt::PreciseTimer);
     connect(&m_toastTimer, &QTimer::timeout, this, [this] {
         assign(m_toast, std::optional<Toast>(), &AppStore::toastChanged);
     });

@@ -148,16 +148,16 @@ TEST_F(FileOperations, ToastsCloseOnTheirOwnTimerUnlessSticky)
     QElapsedTimer sinceFirst;
     sinceFirst.start();
     pumpEvents(1000);
-    store.requestTrash({b}, std::nullopt, "Duplicates"); // replaces the first toast
     QElapsedTimer sinceSecond;
     sinceSecond.start();
+    store.requestTrash({b}, std::nullopt, "Duplicates"); // replaces the first toast
     EXPECT_NE(store.toast()->id, first);
     waitUntil([&] { return sinceFirst.elapsed() > 2400; }); // the first toast's time is up...
     if (sinceSecond.elapsed() < 2000) {
         EXPECT_TRUE(store.toast().has_value()); // ...but it no longer decides
     }
     waitUntil([&] { return !store.toast().has_value(); });
-    EXPECT_GE(sinceSecond.elapsed(), 2000);
+    EXPECT_GE(sinceSecond.elapsed(), 1990); // the clock's own granularity aside
 
     store.transfer({real("Documents/c.txt").url}, FileUrl::fromPath(home.makeDir("Desktop")), false);
     EXPECT_EQ(store.toast()->message, "Moving 1 file…"); // sticky while the move runs

@@ -1,6 +1,7 @@
 #include "Sorvanta/Core/Settings.h"
 
 #include <QSettings>
+#include <QStandardPaths>
 
 #include <memory>
 
@@ -10,10 +11,12 @@ namespace {
 
 const QString skipPrefix = QStringLiteral("skipConfirm.");
 
+// The file is named at each call: QSettings fixes its own user folder once per process, so a
+// change of HOME or XDG_CONFIG_HOME after the first use would otherwise go unseen.
 std::unique_ptr<QSettings> userSettings()
 {
-    return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
-                                       QStringLiteral("Sorvanta"), QStringLiteral("Sorvanta"));
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    return std::make_unique<QSettings>(folder + QStringLiteral("/Sorvanta/Sorvanta.conf"), QSettings::IniFormat);
 }
 
 } // namespace

@@ -6,6 +6,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -57,23 +60,38 @@ struct Listing {
     QStringList names;
 };
 
-Listing readListing(DIR* dir)
+// Reads the whole listing of an open folder handle, which stays open; nothing when the listing
+// fails part way (a partial listing would pass files over silently).
+std::optional<Listing> readListing(int fd)
 {
     struct Raw {
         std::string name;
         unsigned char type;
     };
     std::vector<Raw> entries;
-    while (const dirent* e = ::readdir(dir)) {
-        const char* n = e->d_name;
-        if (n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0)))
-            continue;
-        std::string name(n);
-        if (!isValidUtf8(name))
-            continue;
-        entries.push_back({std::move(name), e->d_type});
+    thread_local std::vector<char> buffer(65536);
+    for (;;) {
+        const ssize_t got = ::getdents64(fd, buffer.data(), buffer.size());
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            return std::nullopt;
+        }
+        if (got == 0)
+            break;
+        for (ssize_t at = 0; at < got;) {
+            const auto* e = reinterpret_cast<const struct dirent64*>(buffer.data() + at);
+            at += e->d_reclen;
+            const char* n = e->d_name;
+            if (n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0)))
+                continue;
+            std::string name(n);
+            if (!isValidUtf8(name))
+                continue;
+            entries.push_back({std::move(name), e->d_type});
+        }
     }
-    // readdir order is whatever the filesystem keeps; the catalogue order must not depend on it.
+    // Listing order is whatever the filesystem keeps; the catalogue order must not depend on it.
     std::sort(entries.begin(), entries.end(), [](const Raw& a, const Raw& b) { return a.name < b.name; });
     Listing out;
     out.raw.reserve(entries.size());
@@ -86,11 +104,6 @@ Listing readListing(DIR* dir)
     }
     return out;
 }
-
-struct DirCloser {
-    DIR* dir;
-    ~DirCloser() { ::closedir(dir); }
-};
 
 // Exactly as long as needed: the catalogue keeps one such path per file.
 QString childPath(const QString& folder, const QString& name)
@@ -105,36 +118,98 @@ QString childPath(const QString& folder, const QString& name)
     return path;
 }
 
+// A path the system cannot take whole (with its terminating zero) names nothing: a file there
+// could never be opened, trashed or moved by path afterwards.
+constexpr size_t pathLimit = PATH_MAX;
+
+// Folders this close to the walked one keep their handle while the walk is below them; deeper
+// ones give it up and find it again through "..", so a chain of any depth needs a few handles,
+// not one per level.
+constexpr size_t heldLevels = 32;
+
+// One open folder of the walk: its entries and how far they have been visited.
+struct Frame {
+    int fd = -1;                // -1 while given up for a deeper folder
+    QString path;
+    size_t pathBytes = 0;       // the path's length in UTF-8
+    FileIdentity identity;
+    Listing listing;
+    size_t next = 0;            // the next entry to visit
+};
+
+std::optional<FileIdentity> identityOf(int fd)
+{
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        return std::nullopt;
+    return FileIdentity{std::uint64_t(st.st_dev), std::uint64_t(st.st_ino)};
+}
+
+// Depth first over an explicit stack of open folders, so that depth costs heap, never the
+// thread's stack.
 class Walk {
 public:
-    Walk(FolderVisitor* visitor, bool recursive) : m_visitor(visitor), m_recursive(recursive) {}
+    Walk(FolderVisitor* visitor, QList<WalkedFile>* collect) : m_visitor(visitor), m_collect(collect) {}
 
-    // Walks the entries of an open folder; `top` when it is the walked folder itself.
-    void entries(int fd, const QString& path, const Listing& listing, bool top, QList<WalkedFile>* collect)
+    ~Walk()
     {
-        for (size_t i = 0; i < listing.raw.size(); ++i) {
-            const std::string& raw = listing.raw[i];
+        for (const Frame& frame : m_stack)
+            if (frame.fd >= 0)
+                ::close(frame.fd);
+    }
+
+    void run(int fd, const QString& path, Listing listing)
+    {
+        Frame top;
+        top.fd = fd;
+        top.path = path;
+        top.pathBytes = size_t(path.toUtf8().size());
+        if (const auto identity = identityOf(fd))
+            top.identity = *identity;
+        top.listing = std::move(listing);
+        m_stack.push_back(std::move(top));
+        while (!m_stack.empty()) {
+            if (!step())
+                leave();
+        }
+    }
+
+private:
+    // Visits the entries of the innermost folder up to its next subfolder walked into; false
+    // when the folder is done.
+    bool step()
+    {
+        Frame& frame = m_stack.back();
+        const bool top = m_stack.size() == 1;
+        while (frame.fd >= 0 && frame.next < frame.listing.raw.size()) {
+            const size_t i = frame.next++;
+            const std::string& raw = frame.listing.raw[i];
             if (raw[0] == '.')
                 continue;
-            const unsigned char type = listing.types[i];
+            const size_t bytes = frame.pathBytes + (frame.pathBytes == 1 ? 0 : 1) + raw.size();
+            if (bytes >= pathLimit)
+                continue;
+            const unsigned char type = frame.listing.types[i];
             if (type == DT_DIR) {
-                folder(fd, path, listing, i);
+                if (enter(i, bytes))
+                    return true;
                 continue;
             }
             if (type != DT_REG && type != DT_UNKNOWN)
                 continue; // symlinks, FIFOs, sockets, devices
             struct statx st {};
-            if (::statx(fd, raw.c_str(), AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT | AT_STATX_SYNC_AS_STAT,
+            if (::statx(frame.fd, raw.c_str(), AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT | AT_STATX_SYNC_AS_STAT,
                         STATX_TYPE | STATX_SIZE | STATX_BLOCKS | STATX_MTIME | STATX_BTIME, &st) != 0)
                 continue;
             if (S_ISDIR(st.stx_mode)) {
-                folder(fd, path, listing, i);
+                if (enter(i, bytes))
+                    return true;
                 continue;
             }
             if (!S_ISREG(st.stx_mode))
                 continue;
             WalkedFile file;
-            file.path = childPath(path, listing.names[qsizetype(i)]);
+            file.path = childPath(frame.path, frame.listing.names[qsizetype(i)]);
             if (st.stx_mask & STATX_BLOCKS)
                 file.size = qint64(st.stx_blocks) * 512;
             else if (st.stx_mask & STATX_SIZE)
@@ -144,44 +219,77 @@ public:
             if (st.stx_mask & STATX_BTIME)
                 file.birth = toDate(st.stx_btime);
             file.topLevel = top;
-            if (collect)
-                collect->append(std::move(file));
+            if (m_collect)
+                m_collect->append(std::move(file));
             else
                 m_visitor->file(file);
         }
+        return false;
     }
 
-private:
-    void folder(int parentFd, const QString& parentPath, const Listing& parent, size_t i)
+    // Opens entry `i` of the innermost folder and, when the visitor wants it, makes it the
+    // innermost folder. True when it was walked into.
+    bool enter(size_t i, size_t pathBytes)
     {
-        if (!m_recursive)
-            return;
+        if (!m_visitor)
+            return false;
+        Frame& parent = m_stack.back();
         // O_NOFOLLOW: an entry swapped for a symlink since it was listed is still not followed.
-        const int fd = ::openat(parentFd, parent.raw[i].c_str(),
+        const int fd = ::openat(parent.fd, parent.listing.raw[i].c_str(),
                                 O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         if (fd < 0)
-            return;
-        DIR* dir = ::fdopendir(fd);
-        if (!dir) {
+            return false;
+        const auto identity = identityOf(fd);
+        auto listing = identity ? readListing(fd) : std::nullopt;
+        if (!listing) {
             ::close(fd);
-            return;
+            return false;
         }
-        DirCloser closer{dir};
-        struct stat st {};
-        if (::fstat(fd, &st) != 0)
-            return;
-        Listing listing = readListing(dir);
         WalkedFolder folder;
-        folder.name = parent.names[qsizetype(i)];
-        folder.path = childPath(parentPath, folder.name);
-        folder.identity = {std::uint64_t(st.st_dev), std::uint64_t(st.st_ino)};
-        folder.entryNames = listing.names;
-        if (m_visitor->enter(folder))
-            entries(fd, folder.path, listing, false, nullptr);
+        folder.name = parent.listing.names[qsizetype(i)];
+        folder.path = childPath(parent.path, folder.name);
+        folder.identity = *identity;
+        folder.entryNames = listing->names;
+        if (!m_visitor->enter(folder)) {
+            ::close(fd);
+            return false;
+        }
+        if (m_stack.size() > heldLevels) {
+            ::close(parent.fd);
+            parent.fd = -1;
+        }
+        Frame child;
+        child.fd = fd;
+        child.path = std::move(folder.path);
+        child.pathBytes = pathBytes;
+        child.identity = *identity;
+        child.listing = std::move(*listing);
+        m_stack.push_back(std::move(child)); // `parent` is not used past this point
+        return true;
+    }
+
+    // Closes the innermost folder and gives its parent back its handle when it had given it up:
+    // the parent's ".." is taken only when it is still the same folder, else the rest of the
+    // parent is passed over like a folder that cannot be opened.
+    void leave()
+    {
+        Frame done = std::move(m_stack.back());
+        m_stack.pop_back();
+        if (!m_stack.empty() && m_stack.back().fd < 0 && done.fd >= 0) {
+            Frame& parent = m_stack.back();
+            const int fd = ::openat(done.fd, "..", O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            if (fd >= 0 && identityOf(fd) == std::optional<FileIdentity>(parent.identity))
+                parent.fd = fd;
+            else if (fd >= 0)
+                ::close(fd);
+        }
+        if (done.fd >= 0)
+            ::close(done.fd);
     }
 
     FolderVisitor* m_visitor;
-    bool m_recursive;
+    QList<WalkedFile>* m_collect;
+    std::vector<Frame> m_stack;
 };
 
 // Opens the folder itself (following a symlink: the folder the user named is meant) and walks it.
@@ -193,14 +301,12 @@ bool walk(const FileUrl& folder, FolderVisitor* visitor, QList<WalkedFile>* coll
     const int fd = ::open(native.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return false;
-    DIR* dir = ::fdopendir(fd);
-    if (!dir) {
+    auto listing = readListing(fd);
+    if (!listing) {
         ::close(fd);
         return false;
     }
-    DirCloser closer{dir};
-    const Listing listing = readListing(dir);
-    Walk(visitor, visitor != nullptr).entries(fd, folder.path(), listing, true, collect);
+    Walk(visitor, collect).run(fd, folder.path(), std::move(*listing));
     return true;
 }
 

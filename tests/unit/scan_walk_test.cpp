@@ -1,9 +1,15 @@
 // What the walk of the three folders catalogues, over real trees in a temporary home.
+#include "tests/support/Printers.h"
 #include "tests/support/ScanHome.h"
 
 #include <QDir>
 
+#include <map>
+#include <string>
+#include <vector>
+
 #include <linux/capability.h>
+#include <sys/resource.h>
 #include <sys/syscall.h>
 
 using namespace Sorvanta;
@@ -216,4 +222,83 @@ TEST_F(Walk, RootsThatAreOneFolderOrTheHomeAreWalkedOnce)
     link(home.root(), "Desktop");
     result = scan();
     EXPECT_EQ(catalogue(result), (QStringList{"Documents/x.txt", "Downloads/got.pdf"}));
+}
+
+namespace {
+
+// A chain of `depth` folders named "d" below `folder` (made through folder handles, since its
+// paths soon grow past what the system takes whole); `files` names a file to write at a depth.
+void makeChain(const QString& folder, int depth, const std::map<int, std::vector<std::string>>& files)
+{
+    int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(fd, 0);
+    for (int level = 0; level <= depth; ++level) {
+        if (const auto it = files.find(level); it != files.end())
+            for (const std::string& name : it->second)
+                ::close(::openat(fd, name.c_str(), O_CREAT | O_WRONLY, 0600));
+        if (level == depth)
+            break;
+        ASSERT_EQ(::mkdirat(fd, "d", 0700), 0);
+        const int child = ::openat(fd, "d", O_RDONLY | O_DIRECTORY);
+        ::close(fd);
+        ASSERT_GE(child, 0);
+        fd = child;
+    }
+    ::close(fd);
+}
+
+// The soft limit of open files, lowered for the life of the object.
+class OpenFileLimit {
+public:
+    explicit OpenFileLimit(rlim_t soft)
+    {
+        ::getrlimit(RLIMIT_NOFILE, &m_saved);
+        rlimit lowered = m_saved;
+        lowered.rlim_cur = soft;
+        ::setrlimit(RLIMIT_NOFILE, &lowered);
+    }
+    ~OpenFileLimit() { ::setrlimit(RLIMIT_NOFILE, &m_saved); }
+
+private:
+    rlimit m_saved{};
+};
+
+int openFiles()
+{
+    return int(QDir("/proc/self/fd").entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot).size());
+}
+
+} // namespace
+
+TEST_F(Walk, AChainOfTenThousandFoldersIsWalkedAndPathsTooLongToNameArePassedOver)
+{
+    // Below the root "chain" each level adds "/d"; at `last` the longest name that still gives a
+    // path the system takes whole (4,095 bytes and its terminating zero) and one a byte longer.
+    const QString chain = home.makeDir("Documents/chain");
+    const int base = int(QFile::encodeName(chain).size());
+    const int last = (4095 - base - 120) / 2;
+    const int fits = 4095 - (base + 2 * last) - 1;
+    const std::string longest = "y" + std::string(size_t(fits - 1), 'a');
+    const std::string tooLong = "z" + std::string(size_t(fits), 'a');
+    makeChain(chain, 10'000, {{1, {"zz.txt"}}, {40, {"zz.txt"}}, {last, {longest, tooLong}},
+                              {(4095 - base) / 2, {"a.txt"}}, {10'000, {"bottom.txt"}}});
+    file("Documents/z.txt");
+
+    auto levels = [](int n) {
+        QString out;
+        for (int i = 0; i < n; ++i)
+            out += "d/";
+        return out;
+    };
+    const QStringList expected{
+        "Documents/chain/" + levels(last) + QString::fromStdString(longest),
+        "Documents/chain/" + levels(40) + "zz.txt",
+        "Documents/chain/" + levels(1) + "zz.txt",
+        "Documents/z.txt",
+    };
+    ASSERT_EQ(QFile::encodeName(home.path(expected[0])).size(), 4095);
+    // Depth is paid for in memory, not in open folders: a few dozen handles are enough.
+    OpenFileLimit limit(rlim_t(openFiles() + 48));
+    const ScanResult result = scan();
+    EXPECT_EQ(catalogue(result), expected);
 }

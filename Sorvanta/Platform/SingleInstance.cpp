@@ -8,7 +8,10 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 namespace Sorvanta::Platform {
 
@@ -26,19 +29,30 @@ SingleInstance::~SingleInstance()
         ::close(m_lockFd); // closing releases the lock
 }
 
-bool SingleInstance::acquire()
+SingleInstance::Outcome SingleInstance::acquire()
 {
     if (m_lockFd >= 0)
-        return true;
+        return Outcome::acquired;
     const QString folder = appDataFolder();
     const QByteArray lockPath = QFile::encodeName(folder + QStringLiteral("/instance.lock"));
     const QString socketPath = folder + QStringLiteral("/instance.socket");
 
-    const int fd = ::open(lockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    // A lock that someone else can replace or hold proves nothing about this user's copies.
+    struct stat st {};
+    if (::stat(QFile::encodeName(folder).constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid())
+        return Outcome::cannotLock;
+    const int fd = ::open(lockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
     if (fd < 0)
-        return false;
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        return Outcome::cannotLock;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) {
         ::close(fd);
+        return Outcome::cannotLock;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
+        ::close(fd);
+        if (error != EWOULDBLOCK)
+            return Outcome::cannotLock;
         QLocalSocket socket;
         socket.connectToServer(socketPath);
         if (socket.waitForConnected(handOverTimeoutMs)) {
@@ -46,7 +60,7 @@ bool SingleInstance::acquire()
             socket.waitForBytesWritten(handOverTimeoutMs);
             socket.disconnectFromServer();
         }
-        return false;
+        return Outcome::anotherCopyRuns;
     }
     m_lockFd = fd;
 
@@ -65,7 +79,7 @@ bool SingleInstance::acquire()
         }
     });
     m_server->listen(socketPath);
-    return true;
+    return Outcome::acquired;
 }
 
 } // namespace Sorvanta::Platform

@@ -18,9 +18,16 @@ public:
     explicit SingleInstance(QObject* parent = nullptr);
     ~SingleInstance() override;
 
-    // True when this process is now the one copy. False when another copy holds the lock (it
-    // has been asked to raise its window) or the lock cannot be taken.
-    bool acquire();
+    enum class Outcome {
+        acquired,        // this process is now the one copy
+        anotherCopyRuns, // another copy holds the lock; it has been asked to raise its window
+        cannotLock,      // no lock can be taken: nothing says whether another copy runs
+    };
+
+    // Takes the lock in the app's data folder. The lock is only trusted in a folder of the user's
+    // own, as a regular file of the user's own: a symlink there, or a folder or file that belongs
+    // to someone else, gives cannotLock. Once acquired, later calls answer acquired.
+    Outcome acquire();
 
 signals:
     // Another start asked this copy to show itself.

@@ -1,14 +1,15 @@
 #include "Sorvanta/Core/Scanner.h"
 
+#include "Sorvanta/Core/ReadPool.h"
 #include "Sorvanta/Platform/ContentHasher.h"
 #include "Sorvanta/Platform/UserFolders.h"
 
 #include <QUuid>
 
 #include <algorithm>
-#include <atomic>
 #include <map>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 namespace Sorvanta {
@@ -21,6 +22,10 @@ constexpr qint64 firstPartLength = 65'536;
 // Above this, the copies of one size are hashed side by side: each read stays sequential, but two
 // 1 GB copies finish in the time of one.
 constexpr qint64 parallelWholeContentSize = 16 * 1'048'576;
+// First parts of a large size group are hashed in runs of this many files, a run per task.
+constexpr qsizetype firstPartRun = 64;
+// Threads that read, the caller's own included.
+constexpr unsigned readers = 6;
 
 // A key that no other file shares, for a file that could not be read.
 QString unmatchableKey()
@@ -111,97 +116,133 @@ bool keepsBefore(const FileItem& a, const FileItem& b, const KeepFolders& folder
     return dateA.has_value() && !dateB.has_value();
 }
 
-// The whole-content stage over one first-part list.
-void groupByWholeContent(const QList<FileItem>& files, const KeepFolders& folders, QList<DuplicateGroup>& out)
-{
-    if (files.size() == 2) {
-        // The usual case: two candidates are one group exactly when their bytes agree, and the
-        // group's digest is then the digest of either, so only one of them is hashed. For big
-        // files the hashing and the comparison run side by side.
-        const QString a = files[0].url.path();
-        const QString b = files[1].url.path();
-        std::optional<QString> digest;
-        if (files.first().size >= parallelWholeContentSize) {
-            std::optional<Platform::ContentDigest> whole;
-            std::thread hasher([&] { whole = Platform::sha256(a, std::nullopt); });
-            const bool same = Platform::sameContent(a, b);
-            hasher.join();
-            if (same && whole)
-                digest = whole->hex;
+struct IdentityHash {
+    size_t operator()(const Platform::FileIdentity& id) const noexcept
+    {
+        return std::hash<std::uint64_t>()(id.inode * 0x9E3779B97F4A7C15ull ^ id.device);
+    }
+};
+
+// One search: every read goes through one bounded pool. Within a size group, first parts are
+// hashed in runs of files and the whole-content lists are compared side by side; the results
+// are put together in the order a one-by-one pass gives.
+class Search {
+public:
+    Search(ReadPool& pool, const KeepFolders& folders) : m_pool(pool), m_folders(folders) {}
+
+    // Both stages for the files of one size.
+    QList<DuplicateGroup> groupsOfOneSize(const QList<FileItem>& sameSize) const
+    {
+        const qsizetype count = sameSize.size();
+        std::vector<std::optional<Platform::ContentDigest>> digests(static_cast<size_t>(count));
+        auto hashRun = [&](qsizetype from, qsizetype to) {
+            for (qsizetype i = from; i < to; ++i)
+                digests[size_t(i)] = Platform::sha256(sameSize[i].url.path(), firstPartLength);
+        };
+        if (count >= 2 * firstPartRun) {
+            ReadPool::Batch batch(m_pool);
+            for (qsizetype from = 0; from < count; from += firstPartRun)
+                batch.run([&, from] { hashRun(from, std::min(count, from + firstPartRun)); });
+            batch.wait();
         } else {
-            digest = Platform::sha256OfIdenticalPair(a, b);
+            hashRun(0, count);
         }
-        if (digest) {
-            QList<FileItem> members = files;
-            std::stable_sort(members.begin(), members.end(),
-                             [&](const FileItem& x, const FileItem& y) { return keepsBefore(x, y, folders); });
-            out.append(DuplicateGroup{*digest, members, members.first().url});
-        }
-        return;
-    }
-    std::vector<std::optional<QString>> keys(size_t(files.size()));
-    if (files.first().size >= parallelWholeContentSize) {
-        std::vector<std::thread> readers;
-        for (qsizetype i = 0; i < files.size(); ++i)
-            readers.emplace_back([&, i] { keys[size_t(i)] = wholeContentKey(files[i]); });
-        for (std::thread& t : readers)
-            t.join();
-    } else {
-        for (qsizetype i = 0; i < files.size(); ++i)
-            keys[size_t(i)] = wholeContentKey(files[i]);
-    }
 
-    KeyedLists lists;
-    std::map<QString, size_t> index;
-    for (qsizetype i = 0; i < files.size(); ++i)
-        appendKeyed(lists, index, keys[size_t(i)].value_or(unmatchableKey()), files[i]);
-    for (auto& [key, members] : lists) {
-        if (members.size() < 2)
-            continue;
-        std::stable_sort(members.begin(), members.end(),
-                             [&](const FileItem& x, const FileItem& y) { return keepsBefore(x, y, folders); });
-        out.append(DuplicateGroup{key, members, members.first().url});
-    }
-}
-
-// Both stages for the files of one size.
-QList<DuplicateGroup> groupsOfOneSize(const QList<FileItem>& sameSize, const KeepFolders& folders)
-{
-    KeyedLists firstParts;
-    std::map<QString, size_t> index;
-    std::vector<Platform::FileIdentity> seen;
-    for (const FileItem& file : sameSize) {
-        const auto digest = Platform::sha256(file.url.path(), firstPartLength);
-        if (digest) {
-            // A second hard link to a file already in this size group is the same file, not a copy.
-            if (std::find(seen.begin(), seen.end(), digest->identity) != seen.end())
+        // Hard links to one file are that file once, not copies of it: it stays under the path
+        // the keep order puts first (the earliest in the catalogue among equals).
+        std::unordered_map<Platform::FileIdentity, qsizetype, IdentityHash> linkKept;
+        for (qsizetype i = 0; i < count; ++i) {
+            if (!digests[size_t(i)])
                 continue;
-            seen.push_back(digest->identity);
+            const auto [it, inserted] = linkKept.try_emplace(digests[size_t(i)]->identity, i);
+            if (!inserted && keepsBefore(sameSize[i], sameSize[it->second], m_folders))
+                it->second = i;
         }
-        appendKeyed(firstParts, index, digest ? digest->hex : unmatchableKey(), file);
+        KeyedLists firstParts;
+        std::map<QString, size_t> index;
+        for (qsizetype i = 0; i < count; ++i) {
+            const auto& digest = digests[size_t(i)];
+            if (digest && linkKept.at(digest->identity) != i)
+                continue;
+            appendKeyed(firstParts, index, digest ? digest->hex : unmatchableKey(), sameSize[i]);
+        }
+
+        std::vector<const QList<FileItem>*> candidates;
+        for (const auto& [key, members] : firstParts)
+            if (members.size() >= 2)
+                candidates.push_back(&members);
+        std::vector<QList<DuplicateGroup>> found(candidates.size());
+        if (candidates.size() > 1) {
+            ReadPool::Batch batch(m_pool);
+            for (size_t i = 0; i < candidates.size(); ++i)
+                batch.run([&, i] { groupByWholeContent(*candidates[i], found[i]); });
+            batch.wait();
+        } else if (!candidates.empty()) {
+            groupByWholeContent(*candidates.front(), found.front());
+        }
+        QList<DuplicateGroup> out;
+        for (const QList<DuplicateGroup>& part : found)
+            out.append(part);
+        return out;
     }
-    std::vector<const QList<FileItem>*> candidates;
-    for (const auto& [key, members] : firstParts)
-        if (members.size() >= 2)
-            candidates.push_back(&members);
-    std::vector<QList<DuplicateGroup>> found(candidates.size());
-    if (candidates.size() > 1 && sameSize.first().size >= parallelWholeContentSize) {
-        // Several sets of big files of one size (two different 1 GB pairs, say): each set's long
-        // read goes on its own thread.
-        std::vector<std::thread> readers;
-        for (size_t i = 0; i < candidates.size(); ++i)
-            readers.emplace_back([&, i] { groupByWholeContent(*candidates[i], folders, found[i]); });
-        for (std::thread& t : readers)
-            t.join();
-    } else {
-        for (size_t i = 0; i < candidates.size(); ++i)
-            groupByWholeContent(*candidates[i], folders, found[i]);
+
+private:
+    void appendGroup(const QString& digest, QList<FileItem> members, QList<DuplicateGroup>& out) const
+    {
+        std::stable_sort(members.begin(), members.end(),
+                         [&](const FileItem& x, const FileItem& y) { return keepsBefore(x, y, m_folders); });
+        out.append(DuplicateGroup{digest, members, members.first().url});
     }
-    QList<DuplicateGroup> out;
-    for (const QList<DuplicateGroup>& part : found)
-        out.append(part);
-    return out;
-}
+
+    // The whole-content stage over one first-part list.
+    void groupByWholeContent(const QList<FileItem>& files, QList<DuplicateGroup>& out) const
+    {
+        const bool big = files.first().size >= parallelWholeContentSize;
+        if (files.size() == 2) {
+            // The usual case: two candidates are one group exactly when their bytes agree, and
+            // the group's digest is then the digest of either, so only one of them is hashed. For
+            // big files the hashing and the comparison run side by side.
+            const QString a = files[0].url.path();
+            const QString b = files[1].url.path();
+            std::optional<QString> digest;
+            if (big) {
+                std::optional<Platform::ContentDigest> whole;
+                ReadPool::Batch batch(m_pool);
+                batch.run([&] { whole = Platform::sha256(a, std::nullopt); });
+                const bool same = Platform::sameContent(a, b);
+                batch.wait();
+                if (same && whole)
+                    digest = whole->hex;
+            } else {
+                digest = Platform::sha256OfIdenticalPair(a, b);
+            }
+            if (digest)
+                appendGroup(*digest, files, out);
+            return;
+        }
+        std::vector<std::optional<QString>> keys(size_t(files.size()));
+        if (big) {
+            ReadPool::Batch batch(m_pool);
+            for (qsizetype i = 0; i < files.size(); ++i)
+                batch.run([&, i] { keys[size_t(i)] = wholeContentKey(files[i]); });
+            batch.wait();
+        } else {
+            for (qsizetype i = 0; i < files.size(); ++i)
+                keys[size_t(i)] = wholeContentKey(files[i]);
+        }
+
+        KeyedLists lists;
+        std::map<QString, size_t> index;
+        for (qsizetype i = 0; i < files.size(); ++i)
+            appendKeyed(lists, index, keys[size_t(i)].value_or(unmatchableKey()), files[i]);
+        for (auto& [key, members] : lists)
+            if (members.size() >= 2)
+                appendGroup(key, std::move(members), out);
+    }
+
+    ReadPool& m_pool;
+    const KeepFolders& m_folders;
+};
 
 qint64 reclaimable(const DuplicateGroup& group)
 {
@@ -251,28 +292,23 @@ QList<DuplicateGroup> Scanner::findDuplicates(const QList<FileItem>& files, cons
         if (it->second.size() >= 2)
             sizeGroups.push_back(&it->second);
 
-    // Size groups are independent, so a few workers take them in turn. The results are put
+    if (sizeGroups.empty())
+        return {};
+
+    // Size groups are independent, so the pool's threads take them in turn. The results are put
     // back in size-group order, which makes the outcome that of a one-by-one pass.
+    ReadPool pool(int(std::clamp<unsigned>(std::thread::hardware_concurrency(), 1, readers)) - 1);
+    const Search search(pool, folders);
     std::vector<QList<DuplicateGroup>> found(sizeGroups.size());
-    std::atomic<size_t> next{0};
-    auto work = [&] {
-        for (;;) {
-            if (cancel.isCancelled())
-                return;
-            const size_t i = next.fetch_add(1);
-            if (i >= sizeGroups.size())
-                return;
-            found[i] = groupsOfOneSize(*sizeGroups[i], folders);
-        }
-    };
-    const size_t workerCount = std::min<size_t>(sizeGroups.size(),
-        std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 6));
-    std::vector<std::thread> workers;
-    for (size_t w = 1; w < workerCount; ++w)
-        workers.emplace_back(work);
-    work();
-    for (std::thread& t : workers)
-        t.join();
+    {
+        ReadPool::Batch batch(pool);
+        for (size_t i = 0; i < sizeGroups.size(); ++i)
+            batch.run([&, i] {
+                if (!cancel.isCancelled())
+                    found[i] = search.groupsOfOneSize(*sizeGroups[i]);
+            });
+        batch.wait();
+    }
 
     QList<DuplicateGroup> groups;
     for (const QList<DuplicateGroup>& part : found)

@@ -7,8 +7,16 @@
 #include <QCryptographicHash>
 #include <QFile>
 
+#include <QDir>
+
+#include <grp.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <atomic>
+#include <thread>
 
 using namespace Sorvanta;
 using Testing::patternBytes;
@@ -174,6 +182,34 @@ TEST_F(DuplicateFinder, HardLinksAreOneFileNotTwoCopies)
     EXPECT_EQ(names(groups[0]), (QStringList{"Documents/a.png", "Downloads/a.png"}));
 }
 
+TEST_F(DuplicateFinder, HardLinksStayUnderThePathTheKeepOrderPrefers)
+{
+    // The links come in catalogue order Downloads, Documents, Desktop; the file is one member of
+    // the group, under its Documents path, beside the real copy.
+    const QByteArray content = patternBytes(90'000, 41);
+    const FileItem inDownloads = file("Downloads/pic.png", content);
+    home.makeDir("Documents");
+    home.makeDir("Desktop");
+    const auto linkAs = [&](const QString& relative) {
+        EXPECT_EQ(::link(QFile::encodeName(inDownloads.url.path()).constData(),
+                         QFile::encodeName(home.path(relative)).constData()), 0);
+        return FileItem{FileUrl::fromPath(home.path(relative)), inDownloads.size, inDownloads.added,
+                        inDownloads.added, std::nullopt};
+    };
+    const FileItem inDocuments = linkAs("Documents/pic.png");
+    const FileItem onDesktop = linkAs("Desktop/pic (1).png");
+    const FileItem copy = file("Desktop/copied.png", content, 20);
+    const auto groups = Scanner::findDuplicates({inDownloads, copy, inDocuments, onDesktop});
+    ASSERT_EQ(groups.size(), 1);
+    EXPECT_EQ(names(groups[0]), (QStringList{"Documents/pic.png", "Desktop/copied.png"}));
+
+    // Links the keep order cannot tell apart stay under the first in the catalogue.
+    const FileItem twin = linkAs("Documents/pic-twin.png");
+    const auto tied = Scanner::findDuplicates({twin, inDocuments, copy});
+    ASSERT_EQ(tied.size(), 1);
+    EXPECT_EQ(names(tied[0]), (QStringList{"Documents/pic-twin.png", "Desktop/copied.png"}));
+}
+
 TEST_F(DuplicateFinder, KeepOrderByNameScoreThenDate)
 {
     const QByteArray content = patternBytes(70'000, 8);
@@ -252,4 +288,85 @@ TEST_F(DuplicateFinder, KeepOrderFollowsTheUsersOwnDownloadsAndDesktopFolders)
     const auto groups = Scanner::findDuplicates(files);
     ASSERT_EQ(groups.size(), 1);
     EXPECT_EQ(names(groups[0]), (QStringList{"Downloads/photo.png", "Bureau/photo.png", "Téléchargements/photo.png"}));
+}
+
+namespace {
+
+// Big copies of one size, written sparse (holes read as zeros without taking disk space), plus
+// one pair of small ones: each large file once took a thread of its own.
+QList<FileItem> manyBigCopies(Testing::TempHome& home, int count)
+{
+    constexpr qint64 size = 17 * 1'048'576;
+    QList<FileItem> files;
+    for (int i = 0; i < count; ++i) {
+        const QString path = home.write(QString("Documents/big/%1.mov").arg(i), {});
+        EXPECT_EQ(::truncate(QFile::encodeName(path).constData(), size), 0);
+        files.append(FileItem{FileUrl::fromPath(path), size, std::nullopt, std::nullopt, std::nullopt});
+    }
+    const QByteArray small = patternBytes(70'000, 42);
+    for (const char* name : {"Documents/a.png", "Documents/b.png"})
+        files.append(FileItem{FileUrl::fromPath(home.write(name, small)), small.size(), std::nullopt,
+                              std::nullopt, std::nullopt});
+    return files;
+}
+
+int threadsNow()
+{
+    return int(QDir("/proc/self/task").entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
+}
+
+} // namespace
+
+TEST_F(DuplicateFinder, ReadsRunOnAFewThreadsWhateverTheNumberOfCopies)
+{
+    const QList<FileItem> files = manyBigCopies(home, 40);
+    const int before = threadsNow();
+    std::atomic<bool> done{false};
+    std::atomic<int> most{0};
+    std::thread watcher([&] {
+        while (!done) {
+            most = std::max(most.load(), threadsNow() - 1); // less the watcher itself
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    });
+    const auto groups = Scanner::findDuplicates(files);
+    done = true;
+    watcher.join();
+    ASSERT_EQ(groups.size(), 2);
+    EXPECT_EQ(groups[0].files.size(), 40);
+    EXPECT_LE(most.load(), before + 5) << "threads at the busiest moment seen";
+}
+
+TEST_F(DuplicateFinder, ThreadsThatCannotStartAreNotFatal)
+{
+    // The process limit does not bind root, so the search runs in a child that becomes an
+    // ordinary user (nobody) with room for no thread besides its own.
+    const QList<FileItem> files = manyBigCopies(home, 6);
+    for (const QString& folder : {home.root(), home.path("Documents"), home.path("Documents/big")})
+        ::chmod(QFile::encodeName(folder).constData(), 0755);
+    const QList<DuplicateGroup> expected = Scanner::findDuplicates(files);
+    ASSERT_EQ(expected.size(), 2);
+
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0))
+            ::_exit(3);
+        const rlimit none{1, 1};
+        if (::setrlimit(RLIMIT_NPROC, &none) != 0)
+            ::_exit(4);
+        bool threadRefused = false;
+        try {
+            std::thread([] {}).join();
+        } catch (const std::system_error&) {
+            threadRefused = true;
+        }
+        if (!threadRefused)
+            ::_exit(5);
+        ::_exit(Scanner::findDuplicates(files) == expected ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }

@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QDir>
 #include <QProcess>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
@@ -63,11 +64,17 @@ int main(int argc, char** argv)
     }
     const QString root = QString::fromLocal8Bit(argv[1]);
     const int repetitions = argc > 2 ? std::max(1, atoi(argv[2])) : 3;
-    const QString work = QDir::tempPath() + "/sorvanta-bench-rmlint";
-    QDir().mkpath(work);
+    // rmlint replaces the files it writes (its script, its JSON, the summary named here), so all
+    // of them go into a folder of the benchmark's own: given a device as its output, run as root,
+    // it would put a regular file in that device's place.
+    const QTemporaryDir work;
+    if (!work.isValid()) {
+        std::fprintf(stderr, "cannot create a temporary folder\n");
+        return 1;
+    }
     const QString jdupes = QString("jdupes -r -q '%1' > /dev/null").arg(root);
-    const QString rmlint = QString("cd '%2' && rmlint -T df -o summary:/dev/null '%1' > /dev/null 2>&1")
-                               .arg(root, work);
+    const QString rmlint = QString("cd '%2' && rmlint -T df -o summary:'%2/summary.txt' '%1' > /dev/null 2>&1")
+                               .arg(root, work.path());
 
     int groups = 0;
     runOurs(root, &groups); // warms the page cache for every tool

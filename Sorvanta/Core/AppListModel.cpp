@@ -31,7 +31,7 @@ QVariant AppListModel::data(const QModelIndex& index, int role) const
     case path:
         return app.url.path();
     case name:
-        return app.url.baseName();
+        return app.name;
     case dateText:
         return Fmt::ago(app.lastUsed);
     case stale:

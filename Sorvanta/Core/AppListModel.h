@@ -8,7 +8,7 @@ namespace Sorvanta {
 
 // The installed apps in the store's order (most recently used first).
 //
-// Roles: `url`, `path`, `name` (the bundle name without its extension), `dateText` (Fmt::ago of
+// Roles: `url`, `path`, `name` (the app's name in the user's language), `dateText` (Fmt::ago of
 // the last use, "—" without one), `stale` (last used more than 180 days ago), `months`
 // (Fmt::monthsSince of the last use). Staleness and dates are read against the present moment.
 class AppListModel : public RecordListModel<AppInfo> {

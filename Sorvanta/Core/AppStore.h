@@ -221,6 +221,8 @@ private:
     // `lowerTexts`, when given, holds the entries' texts already lower-cased off the GUI thread.
     void absorb(const QHash<FileUrl, IndexEntry>& entries, const QHash<FileUrl, QString>* lowerTexts = nullptr);
     void startDiskRefreshLoop();
+    // Carries the request out at once when its source skips the confirmation, else leaves it pending.
+    void submitTrash(TrashRequest request);
     void perform(const TrashRequest& request);
     void logEntry(const ActivityEntry& entry);
     void countFileOperation();
@@ -232,6 +234,14 @@ private:
     void finishTransfer(const QList<ActivityEntry::Move>& moves, const FileUrl& folder, bool copy, qint64 asked);
     void removeFromResults(const QSet<FileUrl>& urls);
     void relocate(const QHash<FileUrl, FileUrl>& moved);
+    // removeFromResults without rebuilding the library lists.
+    void forget(const QSet<FileUrl>& urls);
+    // One call of the upkeep above: files that went to the Trash, or files that moved.
+    struct UpkeepStep {
+        QSet<FileUrl> removed;
+        QHash<FileUrl, FileUrl> moved;
+    };
+    void replayUpkeep(const QList<UpkeepStep>& steps);
 
     // Fields.
     AppSection m_section;
@@ -267,6 +277,9 @@ private:
     QList<FileItem> m_justLanded;
     QList<FileItem> m_screenshots;
 
+    // The upkeep done since the newest scan started, while it runs: its result is given the
+    // same upkeep before it is applied, whichever way the walk saw those files.
+    std::optional<QList<UpkeepStep>> m_upkeepSinceScan;
     // What searches and upkeep need per catalogued file, kept in step with `m_files`.
     CatalogIndex m_catalog;
     ScanRunner m_scanRunner;

@@ -32,7 +32,7 @@ QList<AppInfo> listApps()
         const OptionalDate used = newer(recent.applicationLastUsed(entry.name),
                                         entry.program().isEmpty() ? std::nullopt
                                                                   : recent.programLastUsed(entry.program()));
-        apps.append(AppInfo{entry.file, used});
+        apps.append(AppInfo{entry.file, used, entry.localizedName});
     }
     auto key = [](const AppInfo& app) {
         return app.lastUsed ? app.lastUsed->toMSecsSinceEpoch() : std::numeric_limits<qint64>::min();

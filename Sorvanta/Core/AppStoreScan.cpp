@@ -50,6 +50,7 @@ void AppStore::scan(bool quiet)
     }
     const CancelToken cancel = CancelToken::make();
     m_scanCancel = cancel;
+    m_upkeepSinceScan.emplace();
 
     QPointer<AppStore> self(this);
     const ScanRunner runner = m_scanRunner;
@@ -105,6 +106,11 @@ void AppStore::applyScan(PreparedScan prepared)
         applyLibrary(buildLibraryLists(m_files, m_catalog, now));
     loadApps();
     absorb(prepared.cachedTexts, &prepared.cachedLowerTexts);
+    // Trashes, moves and renames that ended while the walk ran may or may not show in what it
+    // found: without this a trashed file would come back (as the copy a duplicate group keeps,
+    // say) and a moved one would be listed where it no longer is.
+    if (const auto steps = std::exchange(m_upkeepSinceScan, std::nullopt); steps && !steps->isEmpty())
+        replayUpkeep(*steps);
     startIndexing(false);
     setPhase(ready);
     autoSelectPile();

@@ -6,6 +6,7 @@
 #include "Sorvanta/Core/TrashService.h"
 #include "Sorvanta/Design/Fmt.h"
 #include "Sorvanta/Platform/Clock.h"
+#include "Sorvanta/Platform/RegularFile.h"
 #include "Sorvanta/Platform/Reveal.h"
 
 namespace Sorvanta {
@@ -25,12 +26,38 @@ qint64 sizeOf(const QList<ActivityEntry::Move>& moves)
     return sum;
 }
 
-} // namespace
-
-void AppStore::requestTrash(const QList<FileItem>& files, std::optional<PileKind> pile, const QString& source)
+// A kept copy stands in for the extras only while it is there at its catalogued size.
+bool stillThere(const FileItem& kept)
 {
-    if (files.isEmpty())
-        return;
+    return Platform::regularFileSize(kept.url) == kept.size;
+}
+
+// The request's files whose kept copies are still there as catalogued; `gone` counts the others.
+QList<FileItem> withKeptCopies(const TrashRequest& request, qint64& gone)
+{
+    gone = 0;
+    if (request.keptCopies.isEmpty())
+        return request.files;
+    QHash<FileUrl, bool> present; // each kept copy is looked at once
+    QList<FileItem> out;
+    for (const FileItem& file : request.files) {
+        const auto kept = request.keptCopies.constFind(file.url);
+        if (kept != request.keptCopies.constEnd()) {
+            auto known = present.find(kept->url);
+            if (known == present.end())
+                known = present.insert(kept->url, stillThere(*kept));
+            if (!*known) {
+                ++gone;
+                continue;
+            }
+        }
+        out.append(file);
+    }
+    return out;
+}
+
+TrashRequest trashRequest(const QList<FileItem>& files, std::optional<PileKind> pile, const QString& source)
+{
     qint64 total = 0;
     for (const FileItem& file : files)
         total += file.size;
@@ -42,20 +69,47 @@ void AppStore::requestTrash(const QList<FileItem>& files, std::optional<PileKind
         Fmt::bytes(total)
             + QStringLiteral(" goes back to your computer. Nothing is erased — you can put them back "
                              "from the Trash, or press Ctrl+Z right after."),
-        files, source, pile};
-    if (Settings::skipsConfirmation(source)) {
-        perform(request);
-        return;
-    }
-    setPendingTrash(std::move(request));
+        files, source, pile, {}};
+    return request;
+}
+
+} // namespace
+
+void AppStore::requestTrash(const QList<FileItem>& files, std::optional<PileKind> pile, const QString& source)
+{
+    if (!files.isEmpty())
+        submitTrash(trashRequest(files, pile, source));
 }
 
 void AppStore::trashDuplicates(const QList<DuplicateGroup>& groups)
 {
+    // The catalogue can lag behind the disk; the extras of a group go only while the copy kept
+    // in their stead is still there, so the last copy never goes to the Trash.
     QList<FileItem> extras;
-    for (const DuplicateGroup& group : groups)
-        extras.append(group.extras());
-    requestTrash(extras, PileKind::duplicates, QStringLiteral("Duplicates"));
+    QHash<FileUrl, FileItem> kept;
+    for (const DuplicateGroup& group : groups) {
+        const auto keep = group.keptFile();
+        if (!keep || !stillThere(*keep))
+            continue;
+        for (const FileItem& extra : group.extras()) {
+            extras.append(extra);
+            kept.insert(extra.url, *keep);
+        }
+    }
+    if (extras.isEmpty())
+        return;
+    TrashRequest request = trashRequest(extras, PileKind::duplicates, QStringLiteral("Duplicates"));
+    request.keptCopies = std::move(kept);
+    submitTrash(std::move(request));
+}
+
+void AppStore::submitTrash(TrashRequest request)
+{
+    if (Settings::skipsConfirmation(request.source)) {
+        perform(request);
+        return;
+    }
+    setPendingTrash(std::move(request));
 }
 
 void AppStore::confirm(TrashRequest request, bool dontAskAgain)
@@ -73,8 +127,11 @@ void AppStore::cancelTrash()
 
 void AppStore::perform(const TrashRequest& request)
 {
-    const TrashService::TrashResult result = TrashService::trash(request.files);
-    const qint64 failed = result.failed.size();
+    // The kept copies are looked at again: the confirmation can wait a long time.
+    qint64 keptGone = 0;
+    const QList<FileItem> files = withKeptCopies(request, keptGone);
+    const TrashService::TrashResult result = TrashService::trash(files);
+    const qint64 failed = result.failed.size() + keptGone;
     if (result.moves.isEmpty()) {
         showToast(QStringLiteral("Couldn’t move %1 to the Trash").arg(count(failed, "file", "files")),
                   std::nullopt, false);

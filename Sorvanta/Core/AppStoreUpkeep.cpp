@@ -2,6 +2,8 @@
 // a rescan.
 #include "Sorvanta/Core/AppStore.h"
 
+#include <vector>
+
 namespace Sorvanta {
 
 namespace {
@@ -12,20 +14,63 @@ FileItem withUrl(FileItem file, const FileUrl& url)
     return file;
 }
 
+// Moves the entries of moved files all at once: each is taken out before any is put at its
+// destination, so in a chain (a to c, b to a) c gets a's entry and a gets b's, in any map order.
 template <typename Map>
-void moveKey(Map& map, const FileUrl& from, const FileUrl& to)
+void relocateKeys(Map& map, const QHash<FileUrl, FileUrl>& moved)
 {
-    const auto it = map.find(from);
-    if (it == map.end())
-        return;
-    auto value = std::move(*it);
-    map.erase(it);
-    map.insert(to, std::move(value));
+    std::vector<std::pair<FileUrl, typename Map::mapped_type>> taken;
+    for (auto it = moved.constBegin(); it != moved.constEnd(); ++it) {
+        const auto at = map.find(it.key());
+        if (at == map.end())
+            continue;
+        taken.emplace_back(it.value(), std::move(*at));
+        map.erase(at);
+    }
+    for (auto& [to, value] : taken)
+        map.insert(to, std::move(value));
+}
+
+// The catalogued files below moved folders, each to its place below the folder's destination.
+// A file whose folder and the folder above both moved follows the nearer one. Walk order keeps
+// the files of one folder together, so each folder is looked up once, not once per file.
+void addFolderContents(QHash<FileUrl, FileUrl>& changes, const QList<FileItem>& files,
+                       const QHash<QString, QString>& folders)
+{
+    QString parent;
+    std::optional<std::pair<QString, QString>> parentMove; // (folder, destination) above `parent`
+    for (const FileItem& file : files) {
+        const QString& path = file.url.path();
+        const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+        if (slash <= 0 || changes.contains(file.url))
+            continue;
+        if (QStringView(path).left(slash) != parent) {
+            parent = path.left(slash);
+            parentMove.reset();
+            for (qsizetype cut = slash; cut > 0; cut = path.lastIndexOf(QLatin1Char('/'), cut - 1)) {
+                const auto it = folders.constFind(path.left(cut));
+                if (it != folders.constEnd()) {
+                    parentMove = std::make_pair(it.key(), it.value());
+                    break;
+                }
+            }
+        }
+        if (parentMove)
+            changes.insert(file.url, FileUrl::fromPath(parentMove->second + path.mid(parentMove->first.size())));
+    }
 }
 
 } // namespace
 
 void AppStore::removeFromResults(const QSet<FileUrl>& urls)
+{
+    if (m_upkeepSinceScan)
+        m_upkeepSinceScan->append({urls, {}});
+    forget(urls);
+    rebuildLibrary();
+}
+
+void AppStore::forget(const QSet<FileUrl>& urls)
 {
     QList<FileItem> files;
     files.reserve(m_files.size());
@@ -40,9 +85,8 @@ void AppStore::removeFromResults(const QSet<FileUrl>& urls)
     emit textsChanged();
     emit lowerTextsChanged();
     emit sourcesChanged();
-    m_catalog.remove(urls);
+    m_catalog.remove(m_files, urls);
     assign(m_files, std::move(files), &AppStore::filesChanged);
-    rebuildLibrary();
 
     auto piles = m_piles;
     for (auto& [kind, items] : piles)
@@ -72,34 +116,34 @@ void AppStore::relocate(const QHash<FileUrl, FileUrl>& moved)
 {
     if (moved.isEmpty())
         return;
+    if (m_upkeepSinceScan)
+        m_upkeepSinceScan->append({{}, moved});
     // A moved or renamed folder carries every catalogued file below it along. Keys that are
     // catalogued files need no prefix test, so a plain rename stays one hash lookup per file.
-    QList<QPair<FileUrl, FileUrl>> folders;
+    QHash<QString, QString> folders;
     for (auto it = moved.constBegin(); it != moved.constEnd(); ++it)
         if (!m_catalog.position(it.key()))
-            folders.append({it.key(), it.value()});
+            folders.insert(it.key().path(), it.value().path());
     QHash<FileUrl, FileUrl> changes = moved;
-    if (!folders.isEmpty()) {
-        for (const FileItem& file : m_files) {
-            if (changes.contains(file.url))
-                continue;
-            for (const auto& [from, to] : folders)
-                if (file.url.isInside(from) && file.url != from) {
-                    changes.insert(file.url, FileUrl::fromPath(to.path() + file.url.path().mid(from.path().size())));
-                    break;
-                }
-        }
-    }
+    if (!folders.isEmpty())
+        addFolderContents(changes, m_files, folders);
+
+    // Nothing is ever moved over a file, so a record that a moved record lands on (and that does
+    // not move itself) stood for a file that was already gone: it makes way.
+    QSet<FileUrl> replaced;
+    for (auto it = changes.constBegin(); it != changes.constEnd(); ++it)
+        if (m_catalog.position(it.key()) && !changes.contains(it.value()) && m_catalog.position(it.value()))
+            replaced.insert(it.value());
+    if (!replaced.isEmpty())
+        forget(replaced);
 
     QList<FileItem> files = m_files;
     for (FileItem& file : files)
         if (const auto it = changes.constFind(file.url); it != changes.constEnd())
             file = withUrl(file, *it);
-    for (auto it = changes.constBegin(); it != changes.constEnd(); ++it) {
-        moveKey(m_texts, it.key(), it.value());
-        moveKey(m_lowerTexts, it.key(), it.value());
-        moveKey(m_sources, it.key(), it.value());
-    }
+    relocateKeys(m_texts, changes);
+    relocateKeys(m_lowerTexts, changes);
+    relocateKeys(m_sources, changes);
     emit textsChanged();
     emit lowerTextsChanged();
     emit sourcesChanged();
@@ -127,6 +171,15 @@ void AppStore::relocate(const QHash<FileUrl, FileUrl>& moved)
     }
     assign(m_duplicates, std::move(groups), &AppStore::duplicatesChanged);
     rebuildLibrary();
+}
+
+void AppStore::replayUpkeep(const QList<UpkeepStep>& steps)
+{
+    for (const UpkeepStep& step : steps) {
+        if (!step.removed.isEmpty())
+            removeFromResults(step.removed);
+        relocate(step.moved);
+    }
 }
 
 } // namespace Sorvanta

@@ -65,20 +65,17 @@ void CatalogIndex::setSource(const FileUrl& url, const QString& source)
         m_rows[size_t(*i)].source = source;
 }
 
-void CatalogIndex::remove(const QSet<FileUrl>& urls)
+void CatalogIndex::remove(const QList<FileItem>& files, const QSet<FileUrl>& urls)
 {
     std::vector<CatalogRow> rows;
     rows.reserve(m_rows.size());
     QHash<FileUrl, qsizetype> positions;
     positions.reserve(m_positions.size());
-    // Positions follow catalogue order, so walk the old ones by position.
-    std::vector<FileUrl> byPosition(m_rows.size());
-    for (auto it = m_positions.constBegin(); it != m_positions.constEnd(); ++it)
-        byPosition[size_t(*it)] = it.key();
     for (size_t i = 0; i < m_rows.size(); ++i) {
-        if (urls.contains(byPosition[i]))
+        const FileUrl& url = files[qsizetype(i)].url;
+        if (urls.contains(url))
             continue;
-        positions.insert(byPosition[i], qsizetype(rows.size()));
+        positions.insert(url, qsizetype(rows.size()));
         rows.push_back(std::move(m_rows[i]));
     }
     m_rows = std::move(rows);
@@ -87,17 +84,20 @@ void CatalogIndex::remove(const QSet<FileUrl>& urls)
 
 void CatalogIndex::relocate(const QHash<FileUrl, FileUrl>& moved)
 {
+    std::vector<std::pair<qsizetype, FileUrl>> placed;
     for (auto it = moved.constBegin(); it != moved.constEnd(); ++it) {
         const auto at = m_positions.constFind(it.key());
         if (at == m_positions.constEnd())
             continue;
-        const qsizetype i = *at;
+        placed.emplace_back(*at, it.value());
         m_positions.erase(at);
-        m_positions.insert(it.value(), i);
+    }
+    for (const auto& [i, to] : placed) {
+        m_positions.insert(to, i);
         CatalogRow& row = m_rows[size_t(i)];
-        row.lowerName = it.value().fileName().toLower();
-        row.lowerExtension = it.value().lowerExtension();
-        row.extensionKey = QueryFilter::Rule::extensionKey(it.value());
+        row.lowerName = to.fileName().toLower();
+        row.lowerExtension = to.lowerExtension();
+        row.extensionKey = QueryFilter::Rule::extensionKey(to);
     }
 }
 

@@ -42,8 +42,13 @@ public:
     void setLowerText(const FileUrl& url, const QString& lowerText);
     void setSource(const FileUrl& url, const QString& source);
 
-    // Upkeep in step with the catalogue: drop the rows of these files, or give rows new locations.
-    void remove(const QSet<FileUrl>& urls);
+    // Upkeep in step with the catalogue. `files` is the catalogue the rows stand for, position
+    // by position: every row whose file's URL is in `urls` goes, as the store drops every record
+    // with that URL.
+    void remove(const QList<FileItem>& files, const QSet<FileUrl>& urls);
+    // Gives rows new locations all at once: every moved row is taken out before any is put at
+    // its destination, so a chain (a to c, b to a) lands whatever the order of the map. No
+    // destination may be the location of a row that stays (the store drops such records first).
     void relocate(const QHash<FileUrl, FileUrl>& moved);
 
 private:

@@ -22,7 +22,7 @@ size_t qHash(const DuplicateGroup& group, size_t seed)
 
 size_t qHash(const AppInfo& app, size_t seed)
 {
-    return qHashMulti(seed, app.url, hashDate(app.lastUsed));
+    return qHashMulti(seed, app.url, hashDate(app.lastUsed), app.name);
 }
 
 QList<FileItem> DuplicateGroup::extras() const

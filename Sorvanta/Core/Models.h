@@ -80,6 +80,7 @@ struct ScanProgress {
 struct AppInfo {
     FileUrl url;
     OptionalDate lastUsed;
+    QString name; // as the desktop shows it: the entry's Name in the user's language
 
     const FileUrl& id() const { return url; }
     friend bool operator==(const AppInfo&, const AppInfo&) = default;

@@ -2,6 +2,7 @@
 
 #include "Sorvanta/Core/Models.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QUuid>
@@ -18,6 +19,9 @@ struct TrashRequest {
     QList<FileItem> files;
     QString source; // a pile's title or "Duplicates"; also names the skip-confirmation setting
     std::optional<PileKind> pile;
+    // For extras of duplicate groups: each extra's group's kept copy, which must still be there
+    // at its catalogued size when the request is carried out, or that extra stays.
+    QHash<FileUrl, FileItem> keptCopies;
 };
 
 // A message at the bottom of the main window. A fresh id makes every new toast a change.

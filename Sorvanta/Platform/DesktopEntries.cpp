@@ -15,9 +15,14 @@ namespace {
 
 const QString desktopGroup = QStringLiteral("Desktop Entry");
 
+QString environment(const char* variable)
+{
+    return QString::fromLocal8Bit(std::getenv(variable));
+}
+
 QStringList pathList(const char* variable, const QString& fallback)
 {
-    const QString value = QString::fromLocal8Bit(std::getenv(variable));
+    const QString value = environment(variable);
     return (value.isEmpty() ? fallback : value).split(QLatin1Char(':'), Qt::SkipEmptyParts);
 }
 
@@ -26,7 +31,66 @@ bool isTrue(const std::optional<QString>& value)
     return value && *value == QLatin1String("true");
 }
 
+// lang_COUNTRY.ENCODING@MODIFIER in the order the desktop entry rules try its forms.
+QStringList localeForms(const QString& locale)
+{
+    QString rest = locale;
+    QString modifier;
+    if (const qsizetype at = rest.indexOf(QLatin1Char('@')); at >= 0) {
+        modifier = rest.mid(at + 1);
+        rest.truncate(at);
+    }
+    if (const qsizetype dot = rest.indexOf(QLatin1Char('.')); dot >= 0)
+        rest.truncate(dot);
+    QString country;
+    if (const qsizetype underscore = rest.indexOf(QLatin1Char('_')); underscore >= 0) {
+        country = rest.mid(underscore + 1);
+        rest.truncate(underscore);
+    }
+    const QString& lang = rest;
+    if (lang.isEmpty())
+        return {};
+    QStringList forms;
+    if (!country.isEmpty() && !modifier.isEmpty())
+        forms << lang + QLatin1Char('_') + country + QLatin1Char('@') + modifier;
+    if (!country.isEmpty())
+        forms << lang + QLatin1Char('_') + country;
+    if (!modifier.isEmpty())
+        forms << lang + QLatin1Char('@') + modifier;
+    forms << lang;
+    return forms;
+}
+
+QString localizedValue(const KeyFile& keys, const QString& key, const QStringList& locales)
+{
+    for (const QString& locale : locales) {
+        const auto value = keys.value(desktopGroup, key + QLatin1Char('[') + locale + QLatin1Char(']'));
+        if (value && !value->isEmpty())
+            return *value;
+    }
+    return keys.value(desktopGroup, key).value_or(QString());
+}
+
 } // namespace
+
+QStringList nameLocales()
+{
+    QString messages;
+    for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        messages = environment(variable);
+        if (!messages.isEmpty())
+            break;
+    }
+    if (messages.isEmpty() || messages == QLatin1String("C") || messages.startsWith(QLatin1String("C."))
+        || messages == QLatin1String("POSIX"))
+        return {};
+    QStringList out;
+    for (const QString& language : environment("LANGUAGE").split(QLatin1Char(':'), Qt::SkipEmptyParts))
+        out += localeForms(language);
+    out += localeForms(messages);
+    out.removeDuplicates();
+    return out;
+}
 
 QString commandProgram(const QString& commandLine)
 {
@@ -74,9 +138,12 @@ QStringList applicationFolders()
 
 QList<DesktopEntry> installedApplications()
 {
-    QList<DesktopEntry> out;
+    const QStringList locales = nameLocales();
+    // Ids are claimed in precedence order; the list is then put together the other way round.
+    QList<QList<DesktopEntry>> byFolder;
     QSet<QString> seenIds;
     for (const QString& folder : applicationFolders()) {
+        QList<DesktopEntry>& shown = byFolder.emplaceBack();
         QStringList files;
         QDirIterator it(folder, {QStringLiteral("*.desktop")}, QDir::Files, QDirIterator::Subdirectories);
         while (it.hasNext())
@@ -98,11 +165,15 @@ QList<DesktopEntry> installedApplications()
             const QString name = keys->value(desktopGroup, QStringLiteral("Name")).value_or(QString());
             if (name.isEmpty())
                 continue;
-            out.append({FileUrl::fromPath(path), id, name,
-                        keys->value(desktopGroup, QStringLiteral("Exec")).value_or(QString()),
-                        keys->value(desktopGroup, QStringLiteral("Icon")).value_or(QString())});
+            shown.append({FileUrl::fromPath(path), id, name,
+                          keys->value(desktopGroup, QStringLiteral("Exec")).value_or(QString()),
+                          keys->value(desktopGroup, QStringLiteral("Icon")).value_or(QString()),
+                          localizedValue(*keys, QStringLiteral("Name"), locales)});
         }
     }
+    QList<DesktopEntry> out;
+    for (auto folder = byFolder.crbegin(); folder != byFolder.crend(); ++folder)
+        out += *folder;
     return out;
 }
 

@@ -15,6 +15,9 @@ struct DesktopEntry {
     QString name;  // Name (not localised)
     QString exec;  // Exec as written, string escapes undone
     QString icon;  // Icon: a theme icon name or an absolute path; may be empty
+    // Name in the user's language, as the desktop shows it (see nameLocales); Name when no
+    // translation fits.
+    QString localizedName;
 
     // The program Exec starts, without folders or arguments ("firefox" for
     // "/usr/bin/firefox %u"); empty when Exec is empty.
@@ -26,10 +29,19 @@ struct DesktopEntry {
 // /usr/share). Relative entries are ignored, as the XDG rules ask.
 QStringList applicationFolders();
 
-// Every installed application, in folder order and, within a folder, by id. An id found in an
-// earlier folder hides the same id in later ones, also when the earlier entry is hidden
-// (Hidden=true) or not shown (NoDisplay=true): that is how a user removes a system entry.
+// Every installed application, the least important folder first (the reverse of
+// applicationFolders, so the user's own folder comes last and what comes later overrides) and,
+// within a folder, by id. An id found in a more important folder hides the same id in the others,
+// also when that entry is hidden (Hidden=true) or not shown (NoDisplay=true): that is how a user
+// removes a system entry.
 QList<DesktopEntry> installedApplications();
+
+// The locales a localised key ("Name[xx_YY]") is looked up under, most fitting first: for each
+// language of $LANGUAGE (a colon-separated list), then for the messages locale (the first of
+// $LC_ALL, $LC_MESSAGES and $LANG that is set), the forms lang_COUNTRY@MODIFIER, lang_COUNTRY,
+// lang@MODIFIER and lang, as far as the locale has those parts (the encoding is ignored).
+// Empty when the messages locale is unset, "C" or "POSIX": untranslated names then.
+QStringList nameLocales();
 
 // The program of an Exec-style command line: its first word, quotes removed, folders dropped.
 QString commandProgram(const QString& commandLine);

@@ -28,7 +28,7 @@ QDateTime utc(int y, int mo, int d, int h = 0, int mi = 0, int s = 0)
 
 } // namespace
 
-TEST(DesktopEntries, ListsShownApplicationsOnceByIdInFolderOrder)
+TEST(DesktopEntries, ListsShownApplicationsOnceByIdTheUsersFolderLast)
 {
     Testing::TempHome home;
     ::setenv("XDG_DATA_DIRS", qPrintable(home.path("sys1") + ":relative/ignored:" + home.path("sys2")), 1);
@@ -48,10 +48,10 @@ TEST(DesktopEntries, ListsShownApplicationsOnceByIdInFolderOrder)
     QStringList seen;
     for (const DesktopEntry& app : apps)
         seen << app.id + "=" + app.name;
-    EXPECT_EQ(seen, (QStringList{"editor.desktop=My Editor", "kde-tool.desktop=Tool Two", "zed.desktop=Zed"}));
-    EXPECT_EQ(apps[0].file.path(), home.path(".local/share/applications/editor.desktop"));
-    EXPECT_EQ(apps[0].icon, "accessories-text-editor");
-    EXPECT_EQ(apps[0].program(), "editor");
+    EXPECT_EQ(seen, (QStringList{"zed.desktop=Zed", "kde-tool.desktop=Tool Two", "editor.desktop=My Editor"}));
+    EXPECT_EQ(apps[2].file.path(), home.path(".local/share/applications/editor.desktop"));
+    EXPECT_EQ(apps[2].icon, "accessories-text-editor");
+    EXPECT_EQ(apps[2].program(), "editor");
     EXPECT_EQ(apps[1].program(), "tool");
 }
 

@@ -283,11 +283,11 @@ TEST_F(StoreModelsTest, AppsShowNameAgeAndStaleness)
     QAbstractItemModelTester tester(&apps, QAbstractItemModelTester::FailureReportingMode::Fatal);
     const qint64 limit = AppListModel::staleSeconds;
     apps.setApps({
-        {FileUrl::fromPath("/opt/apps/Foo.Bar.app"), now().addSecs(-limit - 1)},
-        {FileUrl::fromPath("/opt/apps/Edge.app"), now().addSecs(-limit)},
-        {FileUrl::fromPath("/opt/apps/Never.app"), std::nullopt},
+        {FileUrl::fromPath("/usr/share/applications/org.gnome.Nautilus.desktop"), now().addSecs(-limit - 1), "Files"},
+        {FileUrl::fromPath("/usr/share/applications/edge.desktop"), now().addSecs(-limit), "Edge"},
+        {FileUrl::fromPath("/usr/share/applications/never.desktop"), std::nullopt, "Never Used"},
     });
-    EXPECT_EQ(column(apps, "name"), (QStringList{"Foo.Bar", "Edge", "Never"}));
+    EXPECT_EQ(column(apps, "name"), (QStringList{"Files", "Edge", "Never Used"}));
     EXPECT_EQ(column(apps, "stale"), (QStringList{"true", "false", "false"}));
     EXPECT_EQ(apps.staleCount(), 1);
     EXPECT_EQ(role(apps, 0, "months").toLongLong(), Fmt::monthsSince(now().addSecs(-limit - 1)));

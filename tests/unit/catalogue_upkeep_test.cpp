@@ -1,0 +1,270 @@
+// The catalogue after the store's own file operations, on real files: rename chains and names
+// taken over, operations that end while a scan runs, and duplicates whose kept copy is gone.
+#include "Sorvanta/Core/AppStore.h"
+#include "Sorvanta/Core/Query.h"
+#include "Sorvanta/Core/Settings.h"
+
+#include "tests/support/StoreHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+using namespace Sorvanta;
+using namespace Sorvanta::Testing;
+
+namespace {
+
+class CatalogueUpkeep : public StoreHarness {
+protected:
+    FileItem real(const QString& relative, const QByteArray& content)
+    {
+        home.write(relative, content);
+        FileItem item = file(relative, content.size(), 100);
+        return item;
+    }
+    FileItem real(const QString& relative, int bytes = 2000)
+    {
+        return real(relative, patternBytes(bytes, quint32(qHash(relative))));
+    }
+    QStringList found(const AppStore& store, const QString& question) const
+    {
+        QStringList out;
+        for (const AskResult& result : store.ask(QueryParser::parse(question, now()), 300))
+            out << result.file.url.fileName();
+        return out;
+    }
+    QStringList trashed() const
+    {
+        return QDir(home.path(".local/share/Trash/files")).entryList(QDir::Files, QDir::Name);
+    }
+    bool exists(const QString& relative) const { return QFileInfo::exists(home.path(relative)); }
+    // Starts a scan whose walk waits at the gate it returns, and then returns `result`.
+    std::shared_ptr<Gate> startHeldScan(AppStore& store, const ScanResult& result)
+    {
+        auto gate = std::make_shared<Gate>();
+        auto walking = std::make_shared<std::atomic<bool>>(false);
+        store.setScanRunner([gate, walking, result](const FileUrl&, const auto&, const CancelToken&) {
+            *walking = true;
+            gate->wait();
+            return result;
+        });
+        store.scan(false);
+        waitUntil([&] { return walking->load(); });
+        return gate;
+    }
+};
+
+} // namespace
+
+TEST_F(CatalogueUpkeep, ARenameChainMovesNamesTextsSourcesAndTicksTogether)
+{
+    // Ten chains in one plan: a map's order decides nothing, whatever order the moves come in.
+    constexpr int chains = 10;
+    QList<FileItem> files;
+    QList<CachedText> texts;
+    for (int i = 0; i < chains; ++i) {
+        const FileItem a = real(QString("Desktop/a%1.png").arg(i));
+        const FileItem b = real(QString("Desktop/b%1.png").arg(i));
+        files << a << b;
+        texts.append({a, QString("Alpha%1 minutes of the meeting").arg(i), QString("Gmail")});
+        texts.append({b, QString("Bravo%1 receipt").arg(i), QString("Slack")});
+    }
+    writeTextCache(texts);
+    ScanResult result = catalogue(files);
+    for (const FileItem& f : files)
+        result.piles[PileKind::screenshots].append(SweepItem{f, "reason", true});
+    AppStore& store = makeStore();
+    applyScan(store, result);
+    store.select(PileKind::screenshots);
+    store.resetChecks();
+    store.toggle(files[1].url); // b0 unticked
+
+    QList<QPair<FileItem, QString>> plan;
+    for (int i = 0; i < chains; ++i)
+        plan << qMakePair(files[2 * i], QString("c%1.png").arg(i)) << qMakePair(files[2 * i + 1], QString("a%1.png").arg(i));
+    store.applyRenames(plan);
+    ASSERT_EQ(store.activity().first().moves.size(), 2 * chains);
+
+    for (int i = 0; i < chains; ++i) {
+        SCOPED_TRACE(i);
+        const QString a = QString("a%1.png").arg(i), c = QString("c%1.png").arg(i);
+        const FileUrl atA = FileUrl::fromPath(home.path("Desktop/" + a));
+        const FileUrl atC = FileUrl::fromPath(home.path("Desktop/" + c));
+        EXPECT_EQ(store.files()[2 * i].url, atC);
+        EXPECT_EQ(store.files()[2 * i + 1].url, atA);
+        EXPECT_EQ(found(store, c), QStringList{c});
+        EXPECT_EQ(found(store, a), QStringList{a});
+        EXPECT_TRUE(found(store, QString("b%1.png").arg(i)).isEmpty());
+        EXPECT_EQ(found(store, QString("alpha%1").arg(i)), QStringList{c});
+        EXPECT_EQ(found(store, QString("bravo%1").arg(i)), QStringList{a});
+        EXPECT_EQ(store.texts().value(atC), QString("Alpha%1 minutes of the meeting").arg(i));
+        EXPECT_EQ(store.lowerTexts().value(atA), QString("bravo%1 receipt").arg(i));
+        EXPECT_EQ(store.sources().value(atC), "Gmail");
+        EXPECT_EQ(store.sources().value(atA), "Slack");
+        EXPECT_EQ(found(store, QString("%1 from gmail").arg(c)), QStringList{c});
+        EXPECT_EQ(found(store, QString("%1 from slack").arg(a)), QStringList{a});
+        EXPECT_EQ(store.checked().contains(atA), i != 0); // b0's tick went with it to a0
+        EXPECT_TRUE(store.checked().contains(atC));
+    }
+    EXPECT_EQ(store.texts().size(), 2 * chains);
+    EXPECT_EQ(store.shelf(ShelfKind::pictures).size(), 2 * chains);
+}
+
+TEST_F(CatalogueUpkeep, ARecordOfAGoneFileMakesWayForTheFileMovedOntoItsName)
+{
+    const FileItem gone = real("Documents/x.pdf"), y = real("Documents/y.pdf", 3000), z = real("Documents/z.pdf");
+    writeTextCache({{gone, "stale words", std::nullopt}});
+    ScanResult result = catalogue({gone, y, z});
+    result.duplicates = {DuplicateGroup{"g", {gone, z}, gone.url}};
+    AppStore& store = makeStore();
+    applyScan(store, result);
+    ASSERT_TRUE(QFile::remove(gone.url.path()));
+
+    store.applyRenames({{y, "x.pdf"}});
+    ASSERT_TRUE(exists("Documents/x.pdf"));
+    EXPECT_EQ(names(store.files()), (QStringList{"x.pdf", "z.pdf"}));
+    EXPECT_EQ(store.files().first().size, 3000); // y's record under its new name
+    EXPECT_TRUE(store.texts().isEmpty());
+    EXPECT_TRUE(found(store, "stale").isEmpty());
+    EXPECT_TRUE(store.duplicates().isEmpty()); // the gone file was one of two copies
+    EXPECT_EQ(found(store, "x.pdf"), QStringList{"x.pdf"});
+
+    Settings::setSkipsConfirmation("Documents");
+    store.requestTrash({store.files().first()}, std::nullopt, "Documents");
+    EXPECT_EQ(trashed(), QStringList{"x.pdf"});
+    EXPECT_EQ(names(store.files()), QStringList{"z.pdf"});
+    EXPECT_EQ(found(store, "z.pdf"), QStringList{"z.pdf"});
+    EXPECT_EQ(found(store, "pdf"), QStringList{"z.pdf"});
+    EXPECT_EQ(names(store.shelf(ShelfKind::docs)), QStringList{"z.pdf"});
+}
+
+TEST_F(CatalogueUpkeep, FilesInNestedMovedFoldersFollowTheNearestOne)
+{
+    const FileItem deep = real("Documents/p/q/deep.txt"), top = real("Documents/p/top.txt");
+    const FileItem beside = real("Documents/pq.txt"), moved = real("Documents/p/q/moved.txt");
+    AppStore& store = makeStore();
+    applyScan(store, catalogue({deep, top, beside, moved}));
+
+    // Renaming p/q and then p: the log holds the folders, and the moved file by name.
+    store.applyRenames({{file("Documents/p/q", 0, 1), "r"}});
+    store.applyRenames({{file("Documents/p", 0, 1), "s"}});
+    EXPECT_EQ(store.files()[0].url.path(), home.path("Documents/s/r/deep.txt"));
+    EXPECT_EQ(store.files()[1].url.path(), home.path("Documents/s/top.txt"));
+    EXPECT_EQ(store.files()[2].url, beside.url);
+    EXPECT_EQ(store.files()[3].url.path(), home.path("Documents/s/r/moved.txt"));
+    EXPECT_EQ(found(store, "deep"), QStringList{"deep.txt"});
+
+    store.undoLast();
+    store.putBack(store.activity()[1].id);
+    EXPECT_EQ(store.files()[0].url, deep.url);
+    EXPECT_EQ(store.files()[3].url, moved.url);
+    EXPECT_TRUE(exists("Documents/p/q/deep.txt"));
+}
+
+TEST_F(CatalogueUpkeep, FileOperationsThatEndDuringAScanHoldInItsResult)
+{
+    const QByteArray content = patternBytes(5000, 7);
+    const FileItem keep = real("Documents/photo.jpg", content), copy = real("Downloads/photo.jpg", content);
+    const FileItem note = real("Desktop/note.txt"), other = real("Desktop/other.txt");
+    ScanResult before = catalogue({keep, copy, note, other});
+    before.duplicates = {DuplicateGroup{"g", {keep, copy}, keep.url}};
+    AppStore& store = makeStore();
+    applyScan(store, before);
+    const QList<DuplicateGroup> shown = store.duplicates();
+
+    // The walk saw the files as they were before the trash and the rename.
+    auto walk = startHeldScan(store, before);
+    Settings::setSkipsConfirmation("Documents");
+    store.requestTrash({keep}, std::nullopt, "Documents");
+    store.applyRenames({{note, "renamed.txt"}});
+    walk->open();
+    waitForPhase(store, AppStore::ready);
+    settle(store);
+
+    EXPECT_EQ(names(store.files()), (QStringList{"photo.jpg", "renamed.txt", "other.txt"}));
+    EXPECT_EQ(store.files().first().url, copy.url);
+    EXPECT_TRUE(store.duplicates().isEmpty());
+    EXPECT_EQ(found(store, "renamed"), QStringList{"renamed.txt"});
+
+    // A screen that still shows the old group cannot send the last copy to the Trash.
+    Settings::setSkipsConfirmation("Duplicates");
+    store.trashDuplicates(shown);
+    EXPECT_TRUE(exists("Downloads/photo.jpg"));
+    EXPECT_EQ(trashed(), QStringList{"photo.jpg"});
+
+    // A scan that saw the files after the operations keeps what it found.
+    const FileItem renamed = file("Desktop/renamed.txt", note.size, 100);
+    walk = startHeldScan(store, catalogue({copy, renamed, other}));
+    store.applyRenames({{other, "later.txt"}});
+    walk->open();
+    waitForPhase(store, AppStore::ready);
+    settle(store);
+    EXPECT_EQ(names(store.files()), (QStringList{"photo.jpg", "renamed.txt", "later.txt"}));
+}
+
+TEST_F(CatalogueUpkeep, ExtrasStayWhenTheirKeptCopyIsGoneOrChanged)
+{
+    const struct {
+        const char* name;
+        std::function<void(const QString& path)> change;
+        bool extrasGo;
+    } cases[] = {
+        {"unchanged", [](const QString&) {}, true},
+        {"deleted", [](const QString& path) { QFile::remove(path); }, false},
+        {"rewritten at another size", [](const QString& path) {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write("short");
+        }, false},
+        {"replaced by a link", [](const QString& path) {
+            const QString aside = path + ".aside";
+            ASSERT_TRUE(QFile::rename(path, aside));
+            ASSERT_TRUE(QFile::link(aside, path));
+        }, false},
+    };
+    Settings::setSkipsConfirmation("Duplicates");
+    int round = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString folder = QString("round%1/").arg(++round);
+        const QByteArray content = patternBytes(4000, quint32(round));
+        const FileItem keep = real("Documents/" + folder + "k.bin", content);
+        const FileItem extra = real("Downloads/" + folder + "e.bin", content);
+        const FileItem keep2 = real("Documents/" + folder + "k2.bin", content + "2");
+        const FileItem extra2 = real("Downloads/" + folder + "e2.bin", content + "2");
+        ScanResult result = catalogue({keep, extra, keep2, extra2});
+        result.duplicates = {DuplicateGroup{"g1", {keep, extra}, keep.url},
+                             DuplicateGroup{"g2", {keep2, extra2}, keep2.url}};
+        AppStore& store = makeStore();
+        applyScan(store, result);
+
+        c.change(keep.url.path());
+        store.trashDuplicates(store.duplicates());
+        EXPECT_EQ(QFileInfo::exists(extra.url.path()), !c.extrasGo);
+        EXPECT_FALSE(QFileInfo::exists(extra2.url.path())); // the other group is not held up
+        EXPECT_TRUE(QFileInfo::exists(keep2.url.path()));
+    }
+}
+
+TEST_F(CatalogueUpkeep, TheKeptCopyIsLookedAtAgainWhenTheTrashIsConfirmed)
+{
+    const QByteArray content = patternBytes(4000, 3);
+    const FileItem keep = real("Documents/k.bin", content), extra = real("Downloads/e.bin", content);
+    ScanResult result = catalogue({keep, extra});
+    result.duplicates = {DuplicateGroup{"g", {keep, extra}, keep.url}};
+    AppStore& store = makeStore();
+    applyScan(store, result);
+    Settings::resetSkipConfirmations();
+
+    store.trashDuplicates(store.duplicates());
+    ASSERT_TRUE(store.pendingTrash().has_value());
+    EXPECT_EQ(store.pendingTrash()->title, "Move 1 file to the Trash?");
+    ASSERT_TRUE(QFile::remove(keep.url.path()));
+    store.confirm(*store.pendingTrash(), false);
+    EXPECT_TRUE(exists("Downloads/e.bin"));
+    EXPECT_TRUE(store.activity().isEmpty());
+    EXPECT_EQ(store.toast()->message, "Couldn’t move 1 file to the Trash");
+}

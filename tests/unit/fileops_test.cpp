@@ -1,4 +1,6 @@
+#include "Sorvanta/Core/AppStore.h"
 #include "Sorvanta/Core/FileOps.h"
+#include "Sorvanta/Platform/AppData.h"
 #include "Sorvanta/Platform/FileMoves.h"
 
 #include "tests/support/Printers.h"
@@ -13,7 +15,10 @@
 #include <QFileInfo>
 
 #include <sys/resource.h>
+#include <csignal>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -467,4 +472,51 @@ TEST_F(CrossDevice, RunningOutOfDescriptorsMovesAllOrNothing)
     }
     EXPECT_GT(moved, 0);
     EXPECT_GT(stayed, 0);
+}
+
+// ---- Copies interrupted by a kill ----
+
+TEST(InterruptedCopy, LeavesNothingAfterTheNextStart)
+{
+    Testing::TempHome home;
+    Testing::ScratchMount volume(home.path("Volume"), "size=2g");
+    if (!volume.mounted())
+        GTEST_SKIP() << "mounting a tmpfs was refused";
+    const auto usedOnVolume = [&] {
+        struct statvfs figures;
+        ::statvfs(QFile::encodeName(volume.path()).constData(), &figures);
+        return qint64(figures.f_blocks - figures.f_bfree) * qint64(figures.f_frsize);
+    };
+    // A gigabyte that costs no disk: the copy still has to write every byte of it.
+    const QString file = home.write("Downloads/large.iso", "");
+    ASSERT_TRUE(QFile::resize(file, qint64(1) << 30));
+    home.write("Downloads/Folder/inner.txt", "inner");
+    home.write("Downloads/Folder/large.iso", "");
+    ASSERT_TRUE(QFile::resize(home.path("Downloads/Folder/large.iso"), qint64(1) << 30));
+
+    for (const QString& item : {file, home.path("Downloads/Folder")}) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            Platform::moveItem(item, into(volume.path(), QFileInfo(item).fileName()));
+            ::_exit(0);
+        }
+        for (int i = 0; i < 20000 && usedOnVolume() < (32 << 20); ++i)
+            ::usleep(1000);
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the move finished before the kill";
+
+        // A file has no name until it is complete; a folder fills a recorded temporary.
+        const bool folder = QFileInfo(item).isDir();
+        EXPECT_EQ(entriesOf(volume.path()).size(), folder ? 1 : 0) << item.toStdString();
+        const AppStore next; // the next start
+        EXPECT_THAT(entriesOf(volume.path()), IsEmpty()) << item.toStdString();
+        EXPECT_LT(usedOnVolume(), 1 << 20) << item.toStdString();
+        EXPECT_THAT(entriesOf(Platform::appDataFolder() + "/unfinished-copies"), IsEmpty()) << item.toStdString();
+    }
+    EXPECT_EQ(QFileInfo(file).size(), qint64(1) << 30);
+    EXPECT_EQ(contentOf(home.path("Downloads/Folder/inner.txt")), "inner");
+    EXPECT_EQ(QFileInfo(home.path("Downloads/Folder/large.iso")).size(), qint64(1) << 30);
 }

@@ -2,6 +2,7 @@
 
 #include "Sorvanta/Core/Scanner.h"
 #include "Sorvanta/Platform/DiskSpace.h"
+#include "Sorvanta/Platform/TreeCopy.h"
 #include "Sorvanta/Platform/UserFolders.h"
 
 #include <QPointer>
@@ -33,6 +34,8 @@ AppStore::AppStore(QObject* parent)
         assign(m_toast, std::optional<Toast>(), &AppStore::toastChanged);
     });
 
+    // Before any copy of this run starts: what an interrupted one left behind goes.
+    Platform::removeInterruptedCopies();
     m_activity = m_activityStore->load();
     refreshDisk();
     loadApps();
@@ -44,6 +47,7 @@ AppStore::~AppStore()
     m_lifetime.cancel();
     m_scanCancel.cancel();
     m_userPool.waitForDone();
+    logUnfinishedTransfer();
     m_utilityPool.waitForDone();
     m_indexPool.waitForDone();
 }

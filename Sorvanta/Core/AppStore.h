@@ -232,6 +232,8 @@ private:
     static QHash<FileUrl, FileUrl> forward(const QList<ActivityEntry::Move>& moves);
     void showToast(const QString& message, std::optional<QUuid> entry, bool sticky);
     void finishTransfer(const QList<ActivityEntry::Move>& moves, const FileUrl& folder, bool copy, qint64 asked);
+    // Logs what a transfer stopped by the store's end had already done.
+    void logUnfinishedTransfer();
     void removeFromResults(const QSet<FileUrl>& urls);
     void relocate(const QHash<FileUrl, FileUrl>& moved);
     // removeFromResults without rebuilding the library lists.
@@ -273,6 +275,8 @@ private:
     qint64 m_fileOpsVersion = 0;
     std::optional<QList<FileItem>> m_renameFiles;
     bool m_transferring = false;
+    struct TransferRun;
+    std::shared_ptr<TransferRun> m_transferRun; // the running move or copy, while it runs
     QList<FileItem> m_recent;
     QList<FileItem> m_justLanded;
     QList<FileItem> m_screenshots;

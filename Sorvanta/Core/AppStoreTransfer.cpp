@@ -24,7 +24,24 @@ bool isUsableName(const QString& name)
     return name.toUtf8().size() <= 255;
 }
 
+ActivityEntry transferEntry(const QList<ActivityEntry::Move>& moves, const FileUrl& folder, bool copy,
+                            const QDateTime& date)
+{
+    return ActivityEntry{QUuid::createUuid(), date,
+        QStringLiteral("%1 %2 to %3").arg(copy ? QStringLiteral("Copied") : QStringLiteral("Moved"), fileCount(moves.size()), folder.fileName()),
+        QStringLiteral("Split view"), moves, false,
+        copy ? ActivityEntry::Kind::copy : ActivityEntry::Kind::move};
+}
+
 } // namespace
+
+// Filled by the transfer's thread before it hands the result back; read on the GUI thread only
+// after that hand-over, or after the pool has finished when the store goes first.
+struct AppStore::TransferRun {
+    FileUrl folder;
+    bool copy = false;
+    QList<ActivityEntry::Move> moves;
+};
 
 void AppStore::transfer(const QList<FileUrl>& urls, const FileUrl& folder, bool copy)
 {
@@ -35,15 +52,30 @@ void AppStore::transfer(const QList<FileUrl>& urls, const FileUrl& folder, bool 
               std::nullopt, true);
     QPointer<AppStore> self(this);
     const qint64 asked = urls.size();
-    m_userPool.start([self, urls, folder, copy, asked] {
-        QList<ActivityEntry::Move> moves = FileOps::transfer(urls, folder, copy);
-        QMetaObject::invokeMethod(self, [self, moves = std::move(moves), folder, copy, asked] {
+    auto run = std::make_shared<TransferRun>(TransferRun{folder, copy, {}});
+    m_transferRun = run;
+    // The store's end stops the transfer at the next file; what it did by then is logged.
+    const CancelToken lifetime = m_lifetime;
+    m_userPool.start([self, run, urls, lifetime, asked] {
+        run->moves = FileOps::transfer(urls, run->folder, run->copy, lifetime);
+        QMetaObject::invokeMethod(self, [self, run, asked] {
             if (!self)
                 return;
+            self->m_transferRun.reset();
             self->assign(self->m_transferring, false, &AppStore::transferringChanged);
-            self->finishTransfer(moves, folder, copy, asked);
+            self->finishTransfer(run->moves, run->folder, run->copy, asked);
         }, Qt::QueuedConnection);
     });
+}
+
+void AppStore::logUnfinishedTransfer()
+{
+    if (!m_transferRun || m_transferRun->moves.isEmpty())
+        return;
+    // No signals: the store is going. The entry is all that is needed to put these files back.
+    m_activity.prepend(transferEntry(m_transferRun->moves, m_transferRun->folder, m_transferRun->copy, entryDate()));
+    m_activityStore->save(m_activity);
+    m_transferRun.reset();
 }
 
 void AppStore::finishTransfer(const QList<ActivityEntry::Move>& moves, const FileUrl& folder, bool copy, qint64 asked)
@@ -58,10 +90,7 @@ void AppStore::finishTransfer(const QList<ActivityEntry::Move>& moves, const Fil
         return;
     }
     const QString target = folder.fileName();
-    const ActivityEntry entry{QUuid::createUuid(), entryDate(),
-        QStringLiteral("%1 %2 to %3").arg(copy ? QStringLiteral("Copied") : QStringLiteral("Moved"), fileCount(n), target),
-        QStringLiteral("Split view"), moves, false,
-        copy ? ActivityEntry::Kind::copy : ActivityEntry::Kind::move};
+    const ActivityEntry entry = transferEntry(moves, folder, copy, entryDate());
     logEntry(entry);
     if (!copy)
         relocate(forward(moves));

@@ -55,10 +55,14 @@ std::optional<FileUrl> moveToFreeName(const FileUrl& from, const FileUrl& folder
     return FileUrl::fromPath(*landed);
 }
 
-QList<ActivityEntry::Move> transfer(const QList<FileUrl>& urls, const FileUrl& folder, bool copy)
+QList<ActivityEntry::Move> transfer(const QList<FileUrl>& urls, const FileUrl& folder, bool copy,
+                                    const CancelToken& cancel)
 {
     QList<ActivityEntry::Move> moves;
+    const Platform::StopRequested stop = [cancel] { return cancel.isCancelled(); };
     for (const FileUrl& url : urls) {
+        if (cancel.isCancelled())
+            break;
         if (url.isEmpty() || !Platform::itemExists(url.path()) || alreadyThere(url, folder)
             || intoItself(url, folder))
             continue;
@@ -66,7 +70,7 @@ QList<ActivityEntry::Move> transfer(const QList<FileUrl>& urls, const FileUrl& f
         const QString name = url.fileName();
         const auto next = [&] { return freeURL(folder, name).path(); };
         const std::optional<QString> landed
-            = copy ? Platform::copyItem(url.path(), next) : Platform::moveItem(url.path(), next);
+            = copy ? Platform::copyItem(url.path(), next, stop) : Platform::moveItem(url.path(), next, stop);
         if (landed)
             moves.append({url, FileUrl::fromPath(*landed), size});
     }

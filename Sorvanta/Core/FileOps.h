@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Sorvanta/Core/ActivityLog.h"
+#include "Sorvanta/Core/Cancellation.h"
 #include "Sorvanta/Core/FileUrl.h"
 
 #include <QList>
@@ -26,7 +27,10 @@ std::optional<FileUrl> moveToFreeName(const FileUrl& from, const FileUrl& folder
 // free name, one by one in list order. An item already in that folder, one that no longer
 // exists, a folder asked to go into itself or one of its own subfolders, and an item that cannot
 // be moved or copied are skipped without a record. `size` of a record is the source's allocated
-// size read just before (0 for a folder or when unreadable). Blocking: run it off the GUI thread.
-QList<ActivityEntry::Move> transfer(const QList<FileUrl>& urls, const FileUrl& folder, bool copy);
+// size read just before (0 for a folder or when unreadable). A cancel stops at the next file:
+// the copy in progress is abandoned and the records of the items already handled are returned.
+// Blocking: run it off the GUI thread.
+QList<ActivityEntry::Move> transfer(const QList<FileUrl>& urls, const FileUrl& folder, bool copy,
+                                    const CancelToken& cancel = {});
 
 } // namespace Sorvanta::FileOps

@@ -17,58 +17,6 @@ namespace {
 
 QByteArray encoded(const QString& path) { return QFile::encodeName(path); }
 
-// A free name can turn out taken; so can the next. Past this many the folder is being flooded.
-constexpr int maxAttempts = 256;
-
-// Tries each candidate in turn. Renames without ever replacing; an EXDEV is passed back so the
-// caller can copy instead.
-enum class Outcome { placed, crossDevice, failed };
-
-Outcome placeByRename(const QString& from, const NextDestination& next, QString& landed)
-{
-    for (int attempt = 0; attempt < maxAttempts; ++attempt) {
-        const QString to = next();
-        if (renameNoReplace(encoded(from).constData(), encoded(to).constData()) == 0) {
-            landed = to;
-            return Outcome::placed;
-        }
-        if (errno == EXDEV) {
-            landed = to;
-            return Outcome::crossDevice;
-        }
-        if (errno != EEXIST && errno != ENOTEMPTY)
-            return Outcome::failed;
-    }
-    return Outcome::failed;
-}
-
-// Copies into a temporary name beside `firstDestination`, then renames it to a free candidate;
-// the first candidate has not been found taken yet, so it is offered again before any other.
-std::optional<QString> copyThenPlace(const QString& from, const QString& firstDestination,
-                                     const NextDestination& next, bool durable)
-{
-    const QString folder = folderOf(firstDestination);
-    const std::optional<QString> temporary = copyTreeToTemporary(from, folder, durable);
-    if (!temporary)
-        return std::nullopt;
-    bool offeredFirst = false;
-    const NextDestination again = [&] {
-        if (!offeredFirst) {
-            offeredFirst = true;
-            return firstDestination;
-        }
-        return next();
-    };
-    QString landed;
-    if (placeByRename(*temporary, again, landed) != Outcome::placed) {
-        removeTree(*temporary);
-        return std::nullopt;
-    }
-    if (durable)
-        syncFolder(folder);
-    return landed;
-}
-
 } // namespace
 
 bool itemExists(const QString& path)
@@ -127,36 +75,29 @@ bool makeFolders(const QString& path, unsigned mode)
     return ::mkdir(encoded(path).constData(), mode) == 0 || (errno == EEXIST && isFolder(path));
 }
 
-std::optional<QString> moveItem(const QString& from, const NextDestination& next)
+std::optional<QString> moveItem(const QString& from, const NextDestination& next, const StopRequested& stop)
 {
     QString landed;
     switch (placeByRename(from, next, landed)) {
-    case Outcome::placed:
+    case Placement::placed:
         return landed;
-    case Outcome::failed:
+    case Placement::failed:
         return std::nullopt;
-    case Outcome::crossDevice:
+    case Placement::crossDevice:
         break;
     }
-    const bool folder = isFolder(from);
-    const std::optional<QString> placed = copyThenPlace(from, landed, next, true);
-    if (!placed)
+    CopiedTree copied;
+    const std::optional<QString> placed = copyToFreeName(from, landed, next, {true, stop}, &copied);
+    if (!placed || !removeCopiedSource(from, *placed, copied))
         return std::nullopt;
-    if (removeTree(from))
-        return placed;
-    // A file that cannot leave its source stays there alone: the copy goes again. A folder that
-    // came apart half-way is whole at its destination, which is where it now counts as being.
-    if (folder)
-        return placed;
-    removeTree(*placed);
-    return std::nullopt;
+    return placed;
 }
 
-std::optional<QString> copyItem(const QString& from, const NextDestination& next)
+std::optional<QString> copyItem(const QString& from, const NextDestination& next, const StopRequested& stop)
 {
     if (!itemExists(from))
         return std::nullopt;
-    return copyThenPlace(from, next(), next, false);
+    return copyToFreeName(from, next(), next, {false, stop});
 }
 
 } // namespace Sorvanta::Platform

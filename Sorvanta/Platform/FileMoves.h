@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Sorvanta/Platform/TreeCopy.h"
+
 #include <QString>
 
 #include <functional>
@@ -31,19 +33,17 @@ bool sameLocation(const QString& a, const QString& b);
 // Creates the folder and any missing parents with `mode` less the umask (only the ones created).
 bool makeFolders(const QString& path, unsigned mode);
 
-// Gives the destination to try first, and a later one each time the previous turned out taken.
-// Every candidate must lie in the same folder.
-using NextDestination = std::function<QString()>;
-
 // Moves the item (file, symlink or whole folder) to the first candidate that is still free when
 // the move happens: an existing entry is never replaced, a name taken meanwhile is passed over.
-// Across filesystems the item is copied to a hidden temporary name beside the destination,
-// renamed into place and only then removed at its source; a failure leaves the source whole and
-// nothing under the destination name. Returns where it landed.
-std::optional<QString> moveItem(const QString& from, const NextDestination& next);
+// Across filesystems the item is copied (see copyToFreeName), placed, and only then removed at its
+// source, entry by entry and only where the source is unchanged since it was copied (see
+// removeCopiedSource); a folder holding a mount point is not moved. A failure or a stop leaves
+// the source whole and nothing under the destination name. Returns where it landed; absent also
+// when nothing of the item could leave its source.
+std::optional<QString> moveItem(const QString& from, const NextDestination& next, const StopRequested& stop = {});
 
-// Copies the item (a folder with all its content) the same careful way: written under a
-// temporary name, then renamed to the first free candidate. Returns where the copy landed.
-std::optional<QString> copyItem(const QString& from, const NextDestination& next);
+// Copies the item (a folder with all its content) the same careful way, to the first free
+// candidate. Returns where the copy landed.
+std::optional<QString> copyItem(const QString& from, const NextDestination& next, const StopRequested& stop = {});
 
 } // namespace Sorvanta::Platform

@@ -1,13 +1,14 @@
 #include "Sorvanta/Platform/TreeCopy.h"
 
+#include "Sorvanta/Platform/FolderSteps.h"
+#include "Sorvanta/Platform/UnfinishedCopies.h"
+
 #include <QByteArray>
 #include <QFile>
-#include <QList>
 #include <QRandomGenerator>
 
 #include <cerrno>
 #include <cstdio>
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -15,80 +16,39 @@
 
 namespace Sorvanta::Platform {
 
+using Steps::Fd;
+using Steps::KeepErrno;
+using Steps::Meta;
+using Entry = CopiedTree::Entries::Entry;
+
+CopiedTree::CopiedTree() : entries(std::make_unique<Entries>()) {}
+CopiedTree::~CopiedTree() = default;
+CopiedTree::CopiedTree(CopiedTree&&) noexcept = default;
+CopiedTree& CopiedTree::operator=(CopiedTree&&) noexcept = default;
+
 namespace {
 
-// Closes the descriptor on every path out.
-class Fd {
-public:
-    explicit Fd(int fd) : m_fd(fd) {}
-    ~Fd()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    int get() const { return m_fd; }
-    bool valid() const { return m_fd >= 0; }
+QByteArray encoded(const QString& path) { return QFile::encodeName(path); }
 
-private:
-    int m_fd;
-};
+// A free name can turn out taken; so can the next. Past this many the folder is being flooded.
+constexpr int maxAttempts = 256;
 
-// Keeps errno across clean-up calls that may change it.
-class KeepErrno {
-public:
-    KeepErrno() : m_saved(errno) {}
-    ~KeepErrno() { errno = m_saved; }
-
-private:
-    int m_saved;
-};
-
-bool removeTreeAt(int dir, const char* name);
-
-QList<QByteArray> entryNames(int folderFd)
+bool stopped(const CopyOptions& options)
 {
-    QList<QByteArray> names;
-    const int copy = ::dup(folderFd);
-    if (copy < 0)
-        return names;
-    DIR* listing = ::fdopendir(copy);
-    if (!listing) {
-        ::close(copy);
-        return names;
-    }
-    while (const dirent* entry = ::readdir(listing)) {
-        const QByteArray name(entry->d_name);
-        if (name != "." && name != "..")
-            names.append(name);
-    }
-    ::closedir(listing);
-    return names;
+    if (!options.stop || !options.stop())
+        return false;
+    errno = ECANCELED;
+    return true;
 }
 
-bool removeTreeAt(int dir, const char* name)
+// Small blocks, so that a stop is seen soon also in the middle of a large file on slow media.
+bool copyData(int in, int out, const CopyOptions& options)
 {
-    struct stat st;
-    if (::fstatat(dir, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
-        return errno == ENOENT;
-    if (!S_ISDIR(st.st_mode))
-        return ::unlinkat(dir, name, 0) == 0 || errno == ENOENT;
-    bool ok = true;
-    {
-        const Fd folder(::openat(dir, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-        if (!folder.valid())
-            return false;
-        for (const QByteArray& child : entryNames(folder.get()))
-            ok = removeTreeAt(folder.get(), child.constData()) && ok;
-    }
-    return ::unlinkat(dir, name, AT_REMOVEDIR) == 0 && ok;
-}
-
-bool copyData(int in, int out)
-{
+    constexpr size_t rangeBlock = 8 << 20;
     for (;;) {
-        const ssize_t n = ::copy_file_range(in, nullptr, out, nullptr, 1 << 30, 0);
+        if (stopped(options))
+            return false;
+        const ssize_t n = ::copy_file_range(in, nullptr, out, nullptr, rangeBlock, 0);
         if (n > 0)
             continue;
         if (n == 0)
@@ -101,6 +61,8 @@ bool copyData(int in, int out)
     }
     QByteArray buffer(1 << 20, Qt::Uninitialized);
     for (;;) {
+        if (stopped(options))
+            return false;
         const ssize_t got = ::read(in, buffer.data(), size_t(buffer.size()));
         if (got < 0 && errno == EINTR)
             continue;
@@ -142,113 +104,276 @@ void copyXattrs(int in, int out)
     }
 }
 
-struct CopyRules {
-    bool durable = false; // flush files, keep the owner: the copy is about to replace its source
-};
-
-void copyMetadata(int in, int out, const struct stat& st, const CopyRules& rules)
+void copyMetadata(int in, int out, const Meta& meta, const CopyOptions& options)
 {
     copyXattrs(in, out);
-    if (rules.durable)
-        (void)::fchown(out, st.st_uid, st.st_gid); // best effort: only root may give files away
+    if (options.durable)
+        (void)::fchown(out, meta.uid, meta.gid); // best effort: only root may give files away
     // A copy owned by someone else must not keep set-id bits.
-    const mode_t keep = rules.durable ? 07777 : 01777;
-    ::fchmod(out, st.st_mode & keep);
-    const struct timespec times[2] = {st.st_atim, st.st_mtim};
+    const mode_t keep = options.durable ? 07777 : 01777;
+    ::fchmod(out, meta.mode & keep);
+    const struct timespec times[2] = {meta.atime, meta.mtime};
     ::futimens(out, times);
 }
 
-bool copyEntry(int srcDir, const char* srcName, int dstDir, const char* dstName, const CopyRules& rules);
-
-bool copyFile(int srcDir, const char* srcName, int dstDir, const char* dstName, const struct stat& st,
-              const CopyRules& rules, bool& created)
+void noteCopy(Entry& entry, int copyFd)
 {
-    const Fd in(::openat(srcDir, srcName, O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
-    if (!in.valid())
-        return false;
-    const Fd out(::openat(dstDir, dstName, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-    if (!out.valid())
-        return false;
-    created = true;
-    bool ok = copyData(in.get(), out.get());
-    if (ok) {
-        copyMetadata(in.get(), out.get(), st, rules);
-        ok = !rules.durable || ::fsync(out.get()) == 0;
+    Meta made;
+    if (Steps::metaAt(copyFd, "", made)) {
+        entry.copyDevice = made.dev;
+        entry.copyInode = made.ino;
     }
-    return ok;
 }
 
-bool copyFolder(int srcDir, const char* srcName, int dstDir, const char* dstName, const struct stat& st,
-                const CopyRules& rules, bool& created)
+// Opens a regular file to copy and reads its identity from the open file, before any byte:
+// a change made while it is read then shows as a different size or modification time.
+Fd openSource(int dir, const char* name, Meta& meta)
 {
-    const Fd in(::openat(srcDir, srcName, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    if (!in.valid())
-        return false;
-    // Private while it fills; the source's own mode is set once the content is in.
-    if (::mkdirat(dstDir, dstName, 0700) != 0)
-        return false;
-    created = true;
-    const Fd out(::openat(dstDir, dstName, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    if (!out.valid())
-        return false;
-    for (const QByteArray& child : entryNames(in.get())) {
-        if (!copyEntry(in.get(), child.constData(), out.get(), child.constData(), rules))
+    Fd in(::openat(dir, name, O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    Meta opened;
+    if (!in.valid() || !Steps::metaAt(in.get(), "", opened))
+        return {};
+    if (!Steps::sameObject(opened, meta)) {
+        errno = ESTALE;
+        return {};
+    }
+    meta = opened;
+    return in;
+}
+
+// Copies a file, symlink or FIFO to the new name `dstName` in `dstDir`; `created` tells whether
+// that name was made, so that only what this call made is removed on failure.
+bool copyLeaf(int srcDir, const char* srcName, Meta& meta, int dstDir, const char* dstName,
+              const CopyOptions& options, Entry& entry, bool& created)
+{
+    if (S_ISREG(meta.mode)) {
+        const Fd in = openSource(srcDir, srcName, meta);
+        if (!in.valid())
             return false;
+        const Fd out(::openat(dstDir, dstName, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+        if (!out.valid())
+            return false;
+        created = true;
+        noteCopy(entry, out.get());
+        if (!copyData(in.get(), out.get(), options))
+            return false;
+        copyMetadata(in.get(), out.get(), meta, options);
+        return !options.durable || ::fsync(out.get()) == 0;
     }
-    copyMetadata(in.get(), out.get(), st, rules);
-    return true;
-}
-
-bool copyLink(int srcDir, const char* srcName, int dstDir, const char* dstName, const struct stat& st,
-              const CopyRules& rules, bool& created)
-{
-    QByteArray target(st.st_size > 0 ? st.st_size + 1 : 4096, Qt::Uninitialized);
-    const ssize_t length = ::readlinkat(srcDir, srcName, target.data(), size_t(target.size()));
-    if (length < 0 || length >= target.size())
-        return false;
-    target.truncate(length);
-    if (::symlinkat(target.constData(), dstDir, dstName) != 0)
-        return false;
-    created = true;
-    if (rules.durable)
-        (void)::fchownat(dstDir, dstName, st.st_uid, st.st_gid, AT_SYMLINK_NOFOLLOW);
-    const struct timespec times[2] = {st.st_atim, st.st_mtim};
-    ::utimensat(dstDir, dstName, times, AT_SYMLINK_NOFOLLOW);
-    return true;
-}
-
-// Copies one entry; whatever it created is gone again when it fails.
-bool copyEntry(int srcDir, const char* srcName, int dstDir, const char* dstName, const CopyRules& rules)
-{
-    struct stat st;
-    if (::fstatat(srcDir, srcName, &st, AT_SYMLINK_NOFOLLOW) != 0)
-        return false;
-    bool ok = false;
-    bool created = false;
-    if (S_ISREG(st.st_mode)) {
-        ok = copyFile(srcDir, srcName, dstDir, dstName, st, rules, created);
-    } else if (S_ISDIR(st.st_mode)) {
-        ok = copyFolder(srcDir, srcName, dstDir, dstName, st, rules, created);
-    } else if (S_ISLNK(st.st_mode)) {
-        ok = copyLink(srcDir, srcName, dstDir, dstName, st, rules, created);
-    } else if (S_ISFIFO(st.st_mode)) {
-        ok = ::mkfifoat(dstDir, dstName, st.st_mode & 0777) == 0;
+    if (S_ISLNK(meta.mode)) {
+        QByteArray target(meta.size > 0 ? meta.size + 1 : 4096, Qt::Uninitialized);
+        const ssize_t length = ::readlinkat(srcDir, srcName, target.data(), size_t(target.size()));
+        if (length < 0 || length >= target.size())
+            return false;
+        target.truncate(length);
+        if (::symlinkat(target.constData(), dstDir, dstName) != 0)
+            return false;
+        created = true;
+        if (options.durable)
+            (void)::fchownat(dstDir, dstName, meta.uid, meta.gid, AT_SYMLINK_NOFOLLOW);
+        const struct timespec times[2] = {meta.atime, meta.mtime};
+        ::utimensat(dstDir, dstName, times, AT_SYMLINK_NOFOLLOW);
+    } else if (S_ISFIFO(meta.mode)) {
+        if (::mkfifoat(dstDir, dstName, meta.mode & 0777) != 0)
+            return false;
+        created = true;
     } else {
         errno = ENOTSUP; // sockets and devices are not something to carry elsewhere
         return false;
     }
-    // Only what this call made is removed: a name that was already taken belongs to someone else.
-    if (!ok && created) {
-        const KeepErrno keep;
-        removeTreeAt(dstDir, dstName);
+    Meta made;
+    if (Steps::metaAt(dstDir, dstName, made)) {
+        entry.copyDevice = made.dev;
+        entry.copyInode = made.ino;
     }
-    return ok;
+    return true;
+}
+
+// Copies the folder `srcName` of `srcParent` with all its content to the new folder `dstName` of
+// `dstParent`, one open folder per side at a time. An entry that vanished after its folder was
+// listed is passed over (it is not carried, so a move leaves it alone); any other error fails.
+bool copyFolderTree(int srcParent, const char* srcName, const Meta& top, int dstParent, const char* dstName,
+                    const CopyOptions& options, std::vector<Entry>& list, bool& created)
+{
+    struct Frame {
+        qsizetype index;
+        QList<QByteArray> names;
+        qsizetype next = 0;
+    };
+    std::vector<Frame> frames;
+    Fd src, dst;
+    const auto enter = [&](int srcDir, const char* sName, const Meta& meta, int dstDir, const char* dName) {
+        Fd in = Steps::openFolderAt(srcDir, sName, meta);
+        std::optional<QList<QByteArray>> names = in.valid() ? Steps::listFolder(in.get()) : std::nullopt;
+        if (!names)
+            return false;
+        // Private while it fills; the source's own mode is set once the content is in.
+        if (::mkdirat(dstDir, dName, 0700) != 0)
+            return false;
+        created = true;
+        Fd out(::openat(dstDir, dName, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (!out.valid())
+            return false;
+        Entry entry{QByteArray(sName), meta};
+        noteCopy(entry, out.get());
+        list.push_back(std::move(entry));
+        frames.push_back({qsizetype(list.size()) - 1, std::move(*names)});
+        src = std::move(in);
+        dst = std::move(out);
+        return true;
+    };
+    if (!enter(srcParent, srcName, top, dstParent, dstName))
+        return false;
+    while (!frames.empty()) {
+        Frame& frame = frames.back();
+        if (frame.next < frame.names.size()) {
+            if (stopped(options))
+                return false;
+            const QByteArray child = frame.names[frame.next++];
+            Meta meta;
+            if (!Steps::metaAt(src.get(), child.constData(), meta)) {
+                if (errno == ENOENT)
+                    continue;
+                return false;
+            }
+            if (S_ISDIR(meta.mode)) {
+                if (!Steps::sameFilesystem(meta, top)) {
+                    errno = EXDEV; // a mounted filesystem is never carried along
+                    return false;
+                }
+                if (!enter(src.get(), child.constData(), meta, dst.get(), child.constData()))
+                    return false;
+                continue;
+            }
+            Entry entry{child, meta};
+            bool made = false;
+            const bool ok = copyLeaf(src.get(), child.constData(), entry.source, dst.get(), child.constData(),
+                                     options, entry, made);
+            if (!ok) {
+                if (errno == ENOENT && !made)
+                    continue; // gone since the listing
+                return false;
+            }
+            entry.end = qsizetype(list.size()) + 1;
+            list.push_back(std::move(entry));
+            continue;
+        }
+        Entry& done = list[size_t(frame.index)];
+        done.end = qsizetype(list.size());
+        copyMetadata(src.get(), dst.get(), done.source, options);
+        frames.pop_back();
+        if (frames.empty())
+            return true;
+        const Entry& parent = list[size_t(frames.back().index)];
+        Meta parentCopy;
+        parentCopy.dev = parent.copyDevice;
+        parentCopy.ino = parent.copyInode;
+        src = Steps::openParent(src.get(), parent.source);
+        dst = Steps::openParent(dst.get(), parentCopy);
+        if (!src.valid() || !dst.valid())
+            return false; // moved away while it was copied
+    }
+    return true;
 }
 
 QByteArray temporaryName()
 {
     const quint64 random = QRandomGenerator::global()->generate64();
-    return ".sorvanta-partial-" + QByteArray::number(random, 16).rightJustified(16, '0');
+    return temporaryPrefix + QByteArray::number(random, 16).rightJustified(16, '0');
+}
+
+// Gives `first` once, then the caller's next candidates: the first has not been found taken yet.
+NextDestination firstThen(const QString& first, const NextDestination& next)
+{
+    auto offered = std::make_shared<bool>(false);
+    return [first, next, offered]() {
+        if (!*offered) {
+            *offered = true;
+            return first;
+        }
+        return next();
+    };
+}
+
+// Links an unnamed file into place; never replaces, like link(2).
+int linkUnnamed(int fd, const QString& to)
+{
+    const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
+    if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, encoded(to).constData(), AT_SYMLINK_FOLLOW) == 0)
+        return 0;
+    if (errno != ENOENT)
+        return -1;
+    // Without /proc: the direct form, which needs the right to open any file by descriptor.
+    return ::linkat(fd, "", AT_FDCWD, encoded(to).constData(), AT_EMPTY_PATH);
+}
+
+enum class Unnamed { placed, failed, notOffered };
+
+// A regular file written as an unnamed file of the destination's filesystem: until it is linked
+// into place it has no name, so an interrupted copy leaves nothing behind.
+Unnamed copyUnnamed(int srcDir, const char* srcName, Meta& meta, int dstFolder, const NextDestination& next,
+                    const CopyOptions& options, Entry& entry, QString& landed)
+{
+    const Fd in = openSource(srcDir, srcName, meta);
+    if (!in.valid())
+        return Unnamed::failed;
+    const Fd out(::openat(dstFolder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600));
+    if (!out.valid())
+        return errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL ? Unnamed::notOffered : Unnamed::failed;
+    noteCopy(entry, out.get());
+    if (!copyData(in.get(), out.get(), options))
+        return Unnamed::failed;
+    copyMetadata(in.get(), out.get(), meta, options);
+    if (options.durable && ::fsync(out.get()) != 0)
+        return Unnamed::failed;
+    for (int attempt = 0; attempt < maxAttempts; ++attempt) {
+        const QString to = next();
+        if (linkUnnamed(out.get(), to) == 0) {
+            landed = to;
+            return Unnamed::placed;
+        }
+        if (errno != EEXIST)
+            return Unnamed::failed;
+    }
+    return Unnamed::failed;
+}
+
+// Any item copied under a recorded hidden name beside the destination, then renamed into place.
+std::optional<QString> copyNamed(int srcDir, const char* srcName, Meta& meta, const QString& folder, int dstFolder,
+                                 const NextDestination& next, const CopyOptions& options, std::vector<Entry>& list)
+{
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        const QByteArray name = temporaryName();
+        const QString temporary = folder + QLatin1Char('/') + QFile::decodeName(name);
+        const UnfinishedCopy record(temporary);
+        list.clear();
+        bool created = false;
+        bool ok = false;
+        if (S_ISDIR(meta.mode)) {
+            ok = copyFolderTree(srcDir, srcName, meta, dstFolder, name.constData(), options, list, created);
+        } else {
+            Entry entry{QByteArray(srcName), meta};
+            ok = copyLeaf(srcDir, srcName, entry.source, dstFolder, name.constData(), options, entry, created);
+            entry.end = 1;
+            list.push_back(std::move(entry));
+        }
+        if (!ok) {
+            const KeepErrno keep;
+            if (created)
+                Steps::removeTreeAt(dstFolder, name.constData());
+        }
+        if (!ok && errno == EEXIST && !created)
+            continue;
+        if (!ok)
+            return std::nullopt;
+        QString landed;
+        if (placeByRename(temporary, next, landed) != Placement::placed) {
+            removeTree(temporary);
+            return std::nullopt;
+        }
+        return landed;
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -283,38 +408,76 @@ int renameNoReplace(const char* from, const char* to)
     return -1;
 }
 
-std::optional<QString> copyTreeToTemporary(const QString& from, const QString& folder, bool durable)
+Placement placeByRename(const QString& from, const NextDestination& next, QString& landed)
 {
-    const QByteArray source = QFile::encodeName(from);
+    for (int attempt = 0; attempt < maxAttempts; ++attempt) {
+        const QString to = next();
+        if (renameNoReplace(encoded(from).constData(), encoded(to).constData()) == 0) {
+            landed = to;
+            return Placement::placed;
+        }
+        if (errno == EXDEV) {
+            landed = to;
+            return Placement::crossDevice;
+        }
+        if (errno != EEXIST && errno != ENOTEMPTY)
+            return Placement::failed;
+    }
+    return Placement::failed;
+}
+
+std::optional<QString> copyToFreeName(const QString& from, const QString& firstDestination,
+                                      const NextDestination& next, const CopyOptions& options, CopiedTree* copied)
+{
+    const QByteArray source = encoded(from);
     const qsizetype slash = source.lastIndexOf('/');
     if (slash < 0)
         return std::nullopt;
     const QByteArray sourceFolder = slash == 0 ? QByteArray("/") : source.left(slash);
     const QByteArray sourceName = source.mid(slash + 1);
+    const QString folder = folderOf(firstDestination);
     const Fd in(::open(sourceFolder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    const Fd out(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!in.valid() || !out.valid())
+    const Fd out(::open(encoded(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    Meta meta;
+    if (!in.valid() || !out.valid() || !Steps::metaAt(in.get(), sourceName.constData(), meta))
         return std::nullopt;
-    CopyRules rules;
-    rules.durable = durable;
-    for (int attempt = 0; attempt < 8; ++attempt) {
-        const QByteArray name = temporaryName();
-        if (copyEntry(in.get(), sourceName.constData(), out.get(), name.constData(), rules))
-            return folder + QLatin1Char('/') + QFile::decodeName(name);
-        if (errno != EEXIST)
+
+    CopiedTree local;
+    std::vector<Entry>& list = (copied ? copied : &local)->entries->list;
+    list.clear();
+    const NextDestination candidates = firstThen(firstDestination, next);
+    std::optional<QString> landed;
+    if (S_ISREG(meta.mode)) {
+        Entry entry{sourceName, meta};
+        QString placed;
+        switch (copyUnnamed(in.get(), sourceName.constData(), entry.source, out.get(), candidates, options, entry,
+                            placed)) {
+        case Unnamed::placed:
+            entry.end = 1;
+            list.push_back(std::move(entry));
+            landed = placed;
+            break;
+        case Unnamed::failed:
             return std::nullopt;
+        case Unnamed::notOffered:
+            break;
+        }
     }
-    return std::nullopt;
+    if (!landed)
+        landed = copyNamed(in.get(), sourceName.constData(), meta, folder, out.get(), candidates, options, list);
+    if (landed && options.durable)
+        ::fsync(out.get());
+    return landed;
 }
 
 bool removeTree(const QString& path)
 {
-    return removeTreeAt(AT_FDCWD, QFile::encodeName(path).constData());
+    return Steps::removeTreeAt(AT_FDCWD, encoded(path).constData());
 }
 
 void syncFolder(const QString& folder)
 {
-    const Fd fd(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const Fd fd(::open(encoded(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (fd.valid())
         ::fsync(fd.get());
 }

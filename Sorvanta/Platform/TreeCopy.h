@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+#include <memory>
 #include <optional>
 
 // The low-level steps of moving and copying that never replace anything, shared by the moves
@@ -13,14 +15,61 @@ namespace Sorvanta::Platform {
 // name first). Returns 0 or -1 with errno set, like rename(2).
 int renameNoReplace(const char* from, const char* to);
 
-// Copies the file, symlink, FIFO or whole folder to a fresh hidden name inside `folder`, keeping
-// permissions, times and user extended attributes. `durable` flushes every file to disk before
-// returning, for a move that removes the source next. Returns the temporary path; on failure
-// nothing of the copy is left behind.
-std::optional<QString> copyTreeToTemporary(const QString& from, const QString& folder, bool durable);
+// Gives the destination to try first, and a later one each time the previous turned out taken.
+// Every candidate must lie in the same folder.
+using NextDestination = std::function<QString()>;
 
-// Removes the file, symlink or folder with everything in it, never following a symlink.
+// Asked between files and between blocks of a large file; true abandons the copy in progress.
+using StopRequested = std::function<bool()>;
+
+// Renames the item to the first candidate that is free at that moment. An EXDEV stops the
+// search and is reported, with the candidate it met, so that the caller can copy instead.
+enum class Placement { placed, crossDevice, failed };
+Placement placeByRename(const QString& from, const NextDestination& next, QString& landed);
+
+// What one copy carried over: every entry with the identity (device, inode, size, modification
+// time) its source had when it was read, so that a move removes exactly that at the source.
+class CopiedTree {
+public:
+    CopiedTree();
+    ~CopiedTree();
+    CopiedTree(CopiedTree&&) noexcept;
+    CopiedTree& operator=(CopiedTree&&) noexcept;
+
+    struct Entries;
+    std::unique_ptr<Entries> entries;
+};
+
+struct CopyOptions {
+    bool durable = false; // flush every file and keep the owner: the copy is about to replace its source
+    StopRequested stop;
+};
+
+// Copies the file, symlink, FIFO or whole folder (permissions, times and user extended
+// attributes kept) and places it at the first free candidate, `firstDestination` first. A file
+// is written unnamed (O_TMPFILE) and linked into place when complete; elsewhere the copy fills a
+// hidden temporary name that is recorded in the app's data folder until it is placed, so that
+// an interrupted run leaves nothing behind for long (see removeInterruptedCopies). The copy never
+// enters another filesystem: a folder holding a mount point fails. Any error, and a stop,
+// fails the whole item and leaves nothing of the copy. Returns where the copy landed.
+std::optional<QString> copyToFreeName(const QString& from, const QString& firstDestination,
+                                      const NextDestination& next, const CopyOptions& options,
+                                      CopiedTree* copied = nullptr);
+
+// After the copy of `from` was placed at `landed`: removes at the source what the copy carried
+// and is unchanged since, and nothing else (a file written or replaced meanwhile stays, and so
+// does the folder holding it). What stayed at the source is then taken out of the copy again,
+// so that every entry is in exactly one place. True when the copy still holds anything, that is
+// when something really moved.
+bool removeCopiedSource(const QString& from, const QString& landed, CopiedTree& copied);
+
+// Removes the file, symlink or folder with everything in it, never following a symlink and
+// never entering another filesystem (a mount point inside makes it fail).
 bool removeTree(const QString& path);
+
+// Removes the temporaries that a copy interrupted by a crash or a kill left behind, as recorded
+// in the app's data folder. Run at start, before any copy of this run begins.
+void removeInterruptedCopies();
 
 // Flushes the folder's entries to disk.
 void syncFolder(const QString& folder);

@@ -4,6 +4,7 @@
 #include "Sorvanta/Core/Settings.h"
 #include "Sorvanta/Platform/AppData.h"
 
+#include "tests/support/ScratchMount.h"
 #include "tests/support/StoreHarness.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSignalSpy>
+
+#include <sys/statvfs.h>
 
 using namespace Sorvanta;
 using namespace Sorvanta::Testing;
@@ -343,4 +346,42 @@ TEST_F(FileOperations, RenamesSkipUnusableNamesNumberClashesAndUndo)
     EXPECT_EQ(store.files()[0].url.path(), home.path("Desktop/Screenshot 1 (2).png"));
     EXPECT_EQ(store.files()[1].url.path(), home.path("Desktop/Invoice (2).png"));
     EXPECT_EQ(store.fileOpsVersion(), 2);
+}
+
+TEST_F(FileOperations, QuittingDuringALargeCopyAcrossFilesystemsStopsAndLogsWhatMoved)
+{
+    ScratchMount volume(home.path("Volume"), "size=2g");
+    if (!volume.mounted())
+        GTEST_SKIP() << "mounting a tmpfs was refused";
+    const QString small = home.write("Downloads/small.txt", "small");
+    // A gigabyte that costs no disk: the copy still has to write every byte of it.
+    const QString large = home.write("Downloads/large.iso", "");
+    ASSERT_TRUE(QFile::resize(large, qint64(1) << 30));
+    const auto usedOnVolume = [&] {
+        struct statvfs figures;
+        ::statvfs(QFile::encodeName(volume.path()).constData(), &figures);
+        return qint64(figures.f_blocks - figures.f_bfree) * qint64(figures.f_frsize);
+    };
+
+    auto store = std::make_unique<AppStore>();
+    store->transfer({FileUrl::fromPath(small), FileUrl::fromPath(large)}, FileUrl::fromPath(volume.path()), false);
+    waitUntil([&] { return usedOnVolume() > (32 << 20) || !store->transferring(); });
+    ASSERT_TRUE(store->transferring()) << "the copy finished before the quit";
+    store.reset(); // the app quits
+
+    EXPECT_EQ(QFileInfo(large).size(), qint64(1) << 30);
+    EXPECT_FALSE(exists("Downloads/small.txt"));
+    EXPECT_EQ(QDir(volume.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{"small.txt"});
+    EXPECT_LT(usedOnVolume(), 1 << 20); // the abandoned copy's space is free again
+    // One entry, so that the file that did move can be put back.
+    ASSERT_EQ(savedLog().size(), 1);
+    AppStore& again = makeStore();
+    ASSERT_EQ(again.activity().size(), 1);
+    EXPECT_EQ(again.activity().first().title, "Moved 1 file to Volume");
+    EXPECT_EQ(again.activity().first().moves,
+              (QList<ActivityEntry::Move>{{FileUrl::fromPath(small), FileUrl::fromPath(volume.path("small.txt")),
+                                           again.activity().first().moves.value(0).size}}));
+    again.undoLast();
+    EXPECT_EQ(*Platform::readWholeFile(small), QByteArray("small"));
 }

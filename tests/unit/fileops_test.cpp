@@ -1,4 +1,6 @@
+#include "Sorvanta/Core/AppStore.h"
 #include "Sorvanta/Core/FileOps.h"
+#include "Sorvanta/Platform/AppData.h"
 #include "Sorvanta/Platform/FileMoves.h"
 
 #include "tests/support/Printers.h"
@@ -12,7 +14,11 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <sys/resource.h>
+#include <csignal>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -260,4 +266,257 @@ TEST_F(CrossDevice, NameTakenBeforeTheCopyIsPlacedIsPassedOver)
     EXPECT_EQ(contentOf(*landed), "mine");
     EXPECT_FALSE(QFileInfo::exists(source));
     EXPECT_EQ(entriesOf(mount->path()).size(), 2);
+}
+
+// ---- Across filesystems, while the source changes ----
+
+// Runs `change` once, at the first point where the copy looks whether to stop: after the source
+// was opened and before its content is read.
+Platform::StopRequested changeOnce(std::function<void()> change)
+{
+    auto done = std::make_shared<bool>(false);
+    return [change = std::move(change), done] {
+        if (!*done) {
+            *done = true;
+            change();
+        }
+        return false;
+    };
+}
+
+// Writes beside the file and renames over it, as editors and downloaders do.
+void replaceFile(const QString& path, const QByteArray& content)
+{
+    QFile file(path + ".new");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(content);
+    file.close();
+    ASSERT_EQ(::rename(QFile::encodeName(path + ".new").constData(), QFile::encodeName(path).constData()), 0);
+}
+
+Platform::NextDestination into(const QString& folder, const QString& name)
+{
+    return [=] { return FileOps::freeURL(at(folder), name).path(); };
+}
+
+TEST_F(CrossDevice, AFileReplacedDuringTheCopyStaysAndTheMoveFails)
+{
+    const QString file = home.write("Downloads/movie.mov", Testing::patternBytes(600000, 7));
+    const std::optional<QString> landed = Platform::moveItem(
+        file, into(mount->path(), "movie.mov"), changeOnce([&] { replaceFile(file, "the new version"); }));
+    EXPECT_FALSE(landed);
+    EXPECT_EQ(contentOf(file), "the new version");
+    EXPECT_THAT(entriesOf(mount->path()), IsEmpty());
+}
+
+// Runs `change` once, as soon as the copy has begun to write `name` inside its temporary folder
+// in `destination`: the source of that file is open by then and its content is being read.
+Platform::StopRequested changeWhileCopying(const QString& destination, const QString& name, std::function<void()> change)
+{
+    auto done = std::make_shared<bool>(false);
+    return [=] {
+        if (*done)
+            return false;
+        for (const QString& temporary : QDir(destination).entryList({".sorvanta-partial-*"}, QDir::Dirs | QDir::Hidden)) {
+            if (QFileInfo::exists(destination + '/' + temporary + '/' + name)) {
+                *done = true;
+                change();
+            }
+        }
+        return false;
+    };
+}
+
+TEST_F(CrossDevice, AFolderGivesUpOnlyWhatWasCopiedUnchanged)
+{
+    const QString album = home.path("Downloads/Album");
+    home.write("Downloads/Album/a.jpg", "a");
+    home.write("Downloads/Album/edited.jpg", "old");
+    home.write("Downloads/Album/Inner/b.jpg", "b");
+    home.write("Downloads/Album/Quiet/c.jpg", "c");
+    const std::optional<QString> landed = Platform::moveItem(
+        album, into(mount->path(), "Album"), changeWhileCopying(mount->path(), "edited.jpg", [&] {
+            home.write("Downloads/Album/arrived.jpg", "new file");
+            replaceFile(album + "/edited.jpg", "new version");
+        }));
+
+    // What changed or arrived stays, with the folder that holds it; the rest moved, once.
+    ASSERT_EQ(landed, mount->path("Album"));
+    EXPECT_EQ(entriesOf(album), (QStringList{"arrived.jpg", "edited.jpg"}));
+    EXPECT_EQ(contentOf(album + "/arrived.jpg"), "new file");
+    EXPECT_EQ(contentOf(album + "/edited.jpg"), "new version");
+    EXPECT_EQ(entriesOf(*landed), (QStringList{"Inner", "Quiet", "a.jpg"}));
+    EXPECT_EQ(contentOf(*landed + "/Inner/b.jpg"), "b");
+    EXPECT_EQ(contentOf(*landed + "/Quiet/c.jpg"), "c");
+    EXPECT_EQ(entriesOf(mount->path()), QStringList{"Album"});
+}
+
+TEST_F(CrossDevice, PutBackGivesUpOnlyWhatWasCopiedUnchangedToo)
+{
+    home.write("Downloads/Album/a.jpg", "a");
+    const QList<Move> moves = FileOps::transfer({at(home.path("Downloads/Album"))}, at(mount->path()), false);
+    ASSERT_EQ(moves.size(), 1);
+    const QString moved = moves[0].inTrash.path();
+    // Put back runs the same move the other way; a file added to the moved folder meanwhile stays.
+    const std::optional<QString> back = Platform::moveItem(moved, into(home.path("Downloads"), "Album"),
+                                                           changeOnce([&] { home.write("Volume/Album/late.jpg", "late"); }));
+    ASSERT_EQ(back, home.path("Downloads/Album"));
+    EXPECT_EQ(contentOf(home.path("Downloads/Album/a.jpg")), "a");
+    EXPECT_EQ(entriesOf(moved), QStringList{"late.jpg"});
+}
+
+TEST_F(CrossDevice, AFolderHoldingAMountPointIsNotMovedAcross)
+{
+    home.write("Downloads/Card/DCIM/note.txt", "n");
+    Testing::ScratchMount card(home.path("Downloads/Card/Mounted"), "size=1m");
+    ASSERT_TRUE(card.mounted());
+    home.write("Downloads/Card/Mounted/photo.jpg", "on the card");
+    const QString loose = home.write("Downloads/loose.txt", "l");
+
+    const QList<Move> moves = FileOps::transfer({at(home.path("Downloads/Card")), at(loose)}, at(mount->path()), false);
+    ASSERT_EQ(moves.size(), 1);
+    EXPECT_EQ(moves[0].original, at(loose));
+    EXPECT_EQ(contentOf(card.path("photo.jpg")), "on the card");
+    EXPECT_EQ(contentOf(home.path("Downloads/Card/DCIM/note.txt")), "n");
+    EXPECT_THAT(entriesOf(mount->path()), ::testing::ElementsAre("loose.txt"));
+    // A copy does not carry another filesystem along either.
+    EXPECT_THAT(FileOps::transfer({at(home.path("Downloads/Card"))}, at(mount->path()), true), IsEmpty());
+    EXPECT_THAT(entriesOf(mount->path()), ::testing::ElementsAre("loose.txt"));
+}
+
+// ---- Deep folders under a low open-file limit ----
+
+int openDescriptors() { return int(QDir("/proc/self/fd").entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size()); }
+
+// Lowers the process's open-file limit for its lifetime.
+class FileLimit {
+public:
+    explicit FileLimit(rlim_t limit)
+    {
+        ::getrlimit(RLIMIT_NOFILE, &m_saved);
+        struct rlimit lowered = m_saved;
+        lowered.rlim_cur = limit;
+        m_ok = ::setrlimit(RLIMIT_NOFILE, &lowered) == 0;
+    }
+    ~FileLimit() { ::setrlimit(RLIMIT_NOFILE, &m_saved); }
+    bool ok() const { return m_ok; }
+
+private:
+    struct rlimit m_saved {};
+    bool m_ok = false;
+};
+
+// A chain of `depth` folders with a file every tenth level; returns the number of files.
+int writeChain(Testing::TempHome& home, const QString& relative, int depth)
+{
+    QString path = relative;
+    int files = 0;
+    for (int level = 0; level < depth; ++level) {
+        path += "/d";
+        if (level % 10 == 0) {
+            home.write(path + "/f.txt", QByteArray::number(level));
+            ++files;
+        }
+    }
+    home.makeDir(path);
+    return files;
+}
+
+int filesBelow(const QString& folder)
+{
+    int files = 0;
+    QString path = folder;
+    while (QFileInfo(path + "/d").isDir()) {
+        path += "/d";
+        files += QFileInfo::exists(path + "/f.txt");
+    }
+    return files;
+}
+
+TEST_F(CrossDevice, DeepFoldersMoveWholeUnderALowOpenFileLimit)
+{
+    const int files = writeChain(home, "Downloads/Deep", 700);
+    {
+        const FileLimit limit(rlim_t(openDescriptors() + 16));
+        ASSERT_TRUE(limit.ok());
+        const QList<Move> moves = FileOps::transfer({at(home.path("Downloads/Deep"))}, at(mount->path()), false);
+        ASSERT_EQ(moves.size(), 1);
+    }
+    EXPECT_EQ(filesBelow(mount->path("Deep")), files);
+    EXPECT_FALSE(QFileInfo::exists(home.path("Downloads/Deep")));
+}
+
+TEST_F(CrossDevice, RunningOutOfDescriptorsMovesAllOrNothing)
+{
+    // Whatever the limit, the folder moves whole or stays whole: an error is never an empty folder.
+    int moved = 0, stayed = 0;
+    for (int margin = 0; margin <= 8; ++margin) {
+        const int files = writeChain(home, "Downloads/Deep", 60);
+        QList<Move> moves;
+        {
+            const FileLimit limit(rlim_t(openDescriptors() + margin));
+            ASSERT_TRUE(limit.ok());
+            moves = FileOps::transfer({at(home.path("Downloads/Deep"))}, at(mount->path()), false);
+        }
+        if (moves.isEmpty()) {
+            ++stayed;
+            EXPECT_EQ(filesBelow(home.path("Downloads/Deep")), files) << margin;
+            EXPECT_THAT(entriesOf(mount->path()), IsEmpty()) << margin;
+        } else {
+            ++moved;
+            EXPECT_EQ(filesBelow(mount->path("Deep")), files) << margin;
+            EXPECT_FALSE(QFileInfo::exists(home.path("Downloads/Deep"))) << margin;
+        }
+        QDir(mount->path("Deep")).removeRecursively();
+        QDir(home.path("Downloads/Deep")).removeRecursively();
+    }
+    EXPECT_GT(moved, 0);
+    EXPECT_GT(stayed, 0);
+}
+
+// ---- Copies interrupted by a kill ----
+
+TEST(InterruptedCopy, LeavesNothingAfterTheNextStart)
+{
+    Testing::TempHome home;
+    Testing::ScratchMount volume(home.path("Volume"), "size=2g");
+    if (!volume.mounted())
+        GTEST_SKIP() << "mounting a tmpfs was refused";
+    const auto usedOnVolume = [&] {
+        struct statvfs figures;
+        ::statvfs(QFile::encodeName(volume.path()).constData(), &figures);
+        return qint64(figures.f_blocks - figures.f_bfree) * qint64(figures.f_frsize);
+    };
+    // A gigabyte that costs no disk: the copy still has to write every byte of it.
+    const QString file = home.write("Downloads/large.iso", "");
+    ASSERT_TRUE(QFile::resize(file, qint64(1) << 30));
+    home.write("Downloads/Folder/inner.txt", "inner");
+    home.write("Downloads/Folder/large.iso", "");
+    ASSERT_TRUE(QFile::resize(home.path("Downloads/Folder/large.iso"), qint64(1) << 30));
+
+    for (const QString& item : {file, home.path("Downloads/Folder")}) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            Platform::moveItem(item, into(volume.path(), QFileInfo(item).fileName()));
+            ::_exit(0);
+        }
+        for (int i = 0; i < 20000 && usedOnVolume() < (32 << 20); ++i)
+            ::usleep(1000);
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the move finished before the kill";
+
+        // A file has no name until it is complete; a folder fills a recorded temporary.
+        const bool folder = QFileInfo(item).isDir();
+        EXPECT_EQ(entriesOf(volume.path()).size(), folder ? 1 : 0) << item.toStdString();
+        const AppStore next; // the next start
+        EXPECT_THAT(entriesOf(volume.path()), IsEmpty()) << item.toStdString();
+        EXPECT_LT(usedOnVolume(), 1 << 20) << item.toStdString();
+        EXPECT_THAT(entriesOf(Platform::appDataFolder() + "/unfinished-copies"), IsEmpty()) << item.toStdString();
+    }
+    EXPECT_EQ(QFileInfo(file).size(), qint64(1) << 30);
+    EXPECT_EQ(contentOf(home.path("Downloads/Folder/inner.txt")), "inner");
+    EXPECT_EQ(QFileInfo(home.path("Downloads/Folder/large.iso")).size(), qint64(1) << 30);
 }

@@ -24,6 +24,8 @@ constexpr qint64 firstPartLength = 65'536;
 constexpr qint64 parallelWholeContentSize = 16 * 1'048'576;
 // First parts of a large size group are hashed in runs of this many files, a run per task.
 constexpr qsizetype firstPartRun = 64;
+// Content lengths are looked up in runs of this many candidates, a run per task.
+constexpr qsizetype lengthRun = 256;
 // Threads that read, the caller's own included.
 constexpr unsigned readers = 6;
 
@@ -130,14 +132,14 @@ class Search {
 public:
     Search(ReadPool& pool, const KeepFolders& folders) : m_pool(pool), m_folders(folders) {}
 
-    // Both stages for the files of one size.
-    QList<DuplicateGroup> groupsOfOneSize(const QList<FileItem>& sameSize) const
+    // Both stages for the files of one content length.
+    QList<DuplicateGroup> groupsOfOneLength(const QList<FileItem>& sameLength, std::int64_t length) const
     {
-        const qsizetype count = sameSize.size();
+        const qsizetype count = sameLength.size();
         std::vector<std::optional<Platform::ContentDigest>> digests(static_cast<size_t>(count));
         auto hashRun = [&](qsizetype from, qsizetype to) {
             for (qsizetype i = from; i < to; ++i)
-                digests[size_t(i)] = Platform::sha256(sameSize[i].url.path(), firstPartLength);
+                digests[size_t(i)] = Platform::sha256(sameLength[i].url.path(), firstPartLength);
         };
         if (count >= 2 * firstPartRun) {
             ReadPool::Batch batch(m_pool);
@@ -155,7 +157,7 @@ public:
             if (!digests[size_t(i)])
                 continue;
             const auto [it, inserted] = linkKept.try_emplace(digests[size_t(i)]->identity, i);
-            if (!inserted && keepsBefore(sameSize[i], sameSize[it->second], m_folders))
+            if (!inserted && keepsBefore(sameLength[i], sameLength[it->second], m_folders))
                 it->second = i;
         }
         KeyedLists firstParts;
@@ -164,7 +166,7 @@ public:
             const auto& digest = digests[size_t(i)];
             if (digest && linkKept.at(digest->identity) != i)
                 continue;
-            appendKeyed(firstParts, index, digest ? digest->hex : unmatchableKey(), sameSize[i]);
+            appendKeyed(firstParts, index, digest ? digest->hex : unmatchableKey(), sameLength[i]);
         }
 
         std::vector<const QList<FileItem>*> candidates;
@@ -175,10 +177,10 @@ public:
         if (candidates.size() > 1) {
             ReadPool::Batch batch(m_pool);
             for (size_t i = 0; i < candidates.size(); ++i)
-                batch.run([&, i] { groupByWholeContent(*candidates[i], found[i]); });
+                batch.run([&, i] { groupByWholeContent(*candidates[i], length, found[i]); });
             batch.wait();
         } else if (!candidates.empty()) {
-            groupByWholeContent(*candidates.front(), found.front());
+            groupByWholeContent(*candidates.front(), length, found.front());
         }
         QList<DuplicateGroup> out;
         for (const QList<DuplicateGroup>& part : found)
@@ -195,9 +197,9 @@ private:
     }
 
     // The whole-content stage over one first-part list.
-    void groupByWholeContent(const QList<FileItem>& files, QList<DuplicateGroup>& out) const
+    void groupByWholeContent(const QList<FileItem>& files, std::int64_t length, QList<DuplicateGroup>& out) const
     {
-        const bool big = files.first().size >= parallelWholeContentSize;
+        const bool big = length >= parallelWholeContentSize;
         if (files.size() == 2) {
             // The usual case: two candidates are one group exactly when their bytes agree, and
             // the group's digest is then the digest of either, so only one of them is hashed. For
@@ -277,27 +279,46 @@ QList<DuplicateGroup> Scanner::findDuplicates(const QList<FileItem>& files, cons
                                               const QList<Root>& roots)
 {
     const KeepFolders folders = KeepFolders::of(roots);
-    std::map<qint64, QList<FileItem>> bySize;
+    QList<FileItem> candidates;
     for (const FileItem& file : files) {
         if (file.size < smallestCandidate || file.size > largestCandidate)
             continue;
         if (!duplicateExts().contains(file.url.lowerExtension()))
             continue;
-        bySize[file.size].append(file);
+        candidates.append(file);
     }
-    // Largest sizes first: the long reads of big copies then overlap with everything else
-    // instead of trailing at the end.
-    std::vector<const QList<FileItem>*> sizeGroups;
-    for (auto it = bySize.rbegin(); it != bySize.rend(); ++it)
-        if (it->second.size() >= 2)
-            sizeGroups.push_back(&it->second);
+    if (candidates.size() < 2 || cancel.isCancelled())
+        return {};
+    ReadPool pool(int(std::clamp<unsigned>(std::thread::hardware_concurrency(), 1, readers)) - 1);
 
+    // Copies are told by their content's length, not by the space they take: a sparse copy
+    // takes less than the file it copies, and two files that take the same space may differ in
+    // length, which makes them no copies without a byte read.
+    std::vector<std::optional<std::int64_t>> lengths(size_t(candidates.size()));
+    {
+        ReadPool::Batch batch(pool);
+        for (qsizetype from = 0; from < candidates.size(); from += lengthRun)
+            batch.run([&, from] {
+                for (qsizetype i = from; i < std::min(candidates.size(), from + lengthRun); ++i)
+                    lengths[size_t(i)] = Platform::contentLength(candidates[i].url.path());
+            });
+        batch.wait();
+    }
+    std::map<std::int64_t, QList<FileItem>> byLength;
+    for (qsizetype i = 0; i < candidates.size(); ++i)
+        if (lengths[size_t(i)])
+            byLength[*lengths[size_t(i)]].append(candidates[i]);
+    // Largest first: the long reads of big copies then overlap with everything else instead of
+    // trailing at the end.
+    std::vector<std::pair<std::int64_t, const QList<FileItem>*>> sizeGroups;
+    for (auto it = byLength.rbegin(); it != byLength.rend(); ++it)
+        if (it->second.size() >= 2)
+            sizeGroups.push_back({it->first, &it->second});
     if (sizeGroups.empty())
         return {};
 
     // Size groups are independent, so the pool's threads take them in turn. The results are put
     // back in size-group order, which makes the outcome that of a one-by-one pass.
-    ReadPool pool(int(std::clamp<unsigned>(std::thread::hardware_concurrency(), 1, readers)) - 1);
     const Search search(pool, folders);
     std::vector<QList<DuplicateGroup>> found(sizeGroups.size());
     {
@@ -305,7 +326,7 @@ QList<DuplicateGroup> Scanner::findDuplicates(const QList<FileItem>& files, cons
         for (size_t i = 0; i < sizeGroups.size(); ++i)
             batch.run([&, i] {
                 if (!cancel.isCancelled())
-                    found[i] = search.groupsOfOneSize(*sizeGroups[i]);
+                    found[i] = search.groupsOfOneLength(*sizeGroups[i].second, sizeGroups[i].first);
             });
         batch.wait();
     }

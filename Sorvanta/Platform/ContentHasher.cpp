@@ -174,6 +174,16 @@ std::optional<QString> sha256OfIdenticalPair(const QString& first, const QString
     return same ? finish(ctx.get()) : std::nullopt;
 }
 
+std::optional<std::int64_t> contentLength(const QString& path)
+{
+    struct statx st {};
+    if (::statx(AT_FDCWD, path.toUtf8().constData(), AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT | AT_STATX_SYNC_AS_STAT,
+                STATX_TYPE | STATX_SIZE, &st) != 0
+        || !(st.stx_mask & STATX_SIZE) || !S_ISREG(st.stx_mode))
+        return std::nullopt;
+    return std::int64_t(st.stx_size);
+}
+
 bool sameContent(const QString& first, const QString& second)
 {
     return readInLockstep(first, second, [](const unsigned char*, size_t) { return true; });

@@ -28,6 +28,10 @@ std::optional<ContentDigest> sha256(const QString& path, std::optional<std::int6
 // side: half the hashing of digesting both. Absent when they differ or either cannot be read.
 std::optional<QString> sha256OfIdenticalPair(const QString& first, const QString& second);
 
+// The length of the content of the regular file at `path` (not its allocation, which differs
+// between a sparse copy and a dense one); absent for anything else, a symlink included.
+std::optional<std::int64_t> contentLength(const QString& path);
+
 // True when both files can be read whole and hold the same bytes.
 bool sameContent(const QString& first, const QString& second);
 

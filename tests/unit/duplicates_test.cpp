@@ -210,6 +210,37 @@ TEST_F(DuplicateFinder, HardLinksStayUnderThePathTheKeepOrderPrefers)
     EXPECT_EQ(names(tied[0]), (QStringList{"Documents/pic-twin.png", "Desktop/copied.png"}));
 }
 
+TEST_F(DuplicateFinder, ASparseCopyIsACopyThoughItTakesLessSpace)
+{
+    // 64 KiB of data, 256 KiB of zeros, 64 KiB of data: written out once, and once with the zeros
+    // left as a hole. The records carry the space each takes, as the walk gives it.
+    const QByteArray data = patternBytes(65'536, 43);
+    const QByteArray dense = data + QByteArray(262'144, '\0') + data;
+    const QString densePath = home.write("Documents/dense.zip", dense);
+    const QString sparsePath = home.path("Documents/sparse.zip");
+    {
+        QFile sparse(sparsePath);
+        ASSERT_TRUE(sparse.open(QIODevice::WriteOnly));
+        ASSERT_EQ(sparse.write(data), data.size());
+        ASSERT_TRUE(sparse.seek(dense.size() - data.size()));
+        ASSERT_EQ(sparse.write(data), data.size());
+    }
+    const auto record = [](const QString& path) {
+        struct stat st {};
+        EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+        return FileItem{FileUrl::fromPath(path), qint64(st.st_blocks) * 512, std::nullopt, std::nullopt, std::nullopt};
+    };
+    const FileItem a = record(densePath);
+    const FileItem b = record(sparsePath);
+    if (a.size == b.size)
+        GTEST_SKIP() << "this filesystem keeps no holes";
+    const auto groups = Scanner::findDuplicates({b, a});
+    ASSERT_EQ(groups.size(), 1);
+    EXPECT_EQ(names(groups[0]), (QStringList{"Documents/sparse.zip", "Documents/dense.zip"}));
+    EXPECT_EQ(groups[0].id, QCryptographicHash::hash(dense, QCryptographicHash::Sha256).toHex());
+    EXPECT_EQ(groups[0].files[0].size, b.size); // the records stay as given
+}
+
 TEST_F(DuplicateFinder, KeepOrderByNameScoreThenDate)
 {
     const QByteArray content = patternBytes(70'000, 8);

@@ -186,14 +186,17 @@ TEST_F(CatalogueUpkeep, FileOperationsThatEndDuringAScanHoldInItsResult)
     EXPECT_TRUE(exists("Downloads/photo.jpg"));
     EXPECT_EQ(trashed(), QStringList{"photo.jpg"});
 
-    // A scan that saw the files after the operations keeps what it found.
+    // A scan that saw the files after the operations keeps what it found; one that saw a file
+    // under both names (the rename fell inside the listing of its folder) keeps one record.
     const FileItem renamed = file("Desktop/renamed.txt", note.size, 100);
-    walk = startHeldScan(store, catalogue({copy, renamed, other}));
+    const FileItem later = file("Desktop/later.txt", other.size, 100);
+    walk = startHeldScan(store, catalogue({copy, renamed, other, later}));
     store.applyRenames({{other, "later.txt"}});
     walk->open();
     waitForPhase(store, AppStore::ready);
     settle(store);
     EXPECT_EQ(names(store.files()), (QStringList{"photo.jpg", "renamed.txt", "later.txt"}));
+    EXPECT_EQ(found(store, "later"), QStringList{"later.txt"});
 }
 
 TEST_F(CatalogueUpkeep, ExtrasStayWhenTheirKeptCopyIsGoneOrChanged)

@@ -24,6 +24,7 @@ namespace Sorvanta {
 // Calls into the store's private steps, as the store itself makes them on the GUI thread.
 struct AppStoreProbe {
     static void rebuildLibrary(AppStore& store) { store.rebuildLibrary(); }
+    static void relocate(AppStore& store, const QHash<FileUrl, FileUrl>& moved) { store.relocate(moved); }
     static void absorb(AppStore& store, const IndexEntries& entries, const QHash<FileUrl, QString>& lower)
     {
         store.absorb(entries, &lower);
@@ -200,6 +201,42 @@ void rebuildLibrary(benchmark::State& state)
         AppStoreProbe::rebuildLibrary(*c.store);
 }
 
+// The upkeep after a move of 2,000 files from a folder outside the three roots into Documents,
+// and after its undo: none of the files is catalogued, so every key is also taken for a folder
+// whose catalogued contents would move along.
+void relocateMovedIn(benchmark::State& state, bool undo)
+{
+    Catalogue& c = catalogueOf(int(state.range(0)));
+    QHash<FileUrl, FileUrl> moved;
+    for (int i = 0; i < 2000; ++i) {
+        const FileUrl outside = FileUrl::fromPath(QString("/srv/elsewhere/f%1/in-%2.txt").arg(i % 40).arg(i));
+        const FileUrl inside = FileUrl::fromPath(c.home.root() + QString("/Documents/in-%1.txt").arg(i));
+        undo ? moved.insert(inside, outside) : moved.insert(outside, inside);
+    }
+    for (auto _ : state)
+        AppStoreProbe::relocate(*c.store, moved);
+}
+
+// The upkeep after renaming 2,000 catalogued files, timed; renaming them back is not.
+void relocateRenamed(benchmark::State& state)
+{
+    Catalogue& c = catalogueOf(int(state.range(0)));
+    QHash<FileUrl, FileUrl> there, back;
+    const qsizetype step = c.result.files.size() / 2000;
+    for (int i = 0; i < 2000; ++i) {
+        const FileUrl from = c.result.files[i * step].url;
+        const FileUrl to = from.parent().appending(QString("renamed-%1.%2").arg(i).arg(from.pathExtension()));
+        there.insert(from, to);
+        back.insert(to, from);
+    }
+    for (auto _ : state) {
+        AppStoreProbe::relocate(*c.store, there);
+        state.PauseTiming();
+        AppStoreProbe::relocate(*c.store, back);
+        state.ResumeTiming();
+    }
+}
+
 // Absorbing what the scan found in the text cache, texts already lower-cased off the GUI thread.
 void absorbCached(benchmark::State& state)
 {
@@ -255,5 +292,8 @@ BENCHMARK_CAPTURE(keystroke, no_match, "zzzqqq")->Arg(100'000)->Arg(500'000)->Un
 BENCHMARK(applyScan)->Arg(500'000)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(rebuildLibrary)->Arg(500'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(absorbCached)->Arg(500'000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(relocateMovedIn, move, false)->Arg(100'000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(relocateMovedIn, undo, true)->Arg(100'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(relocateRenamed)->Arg(100'000)->Arg(500'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(startIndexingWithCache)->Arg(500'000)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(storeStart)->Arg(500'000)->Iterations(3)->Unit(benchmark::kMillisecond);

@@ -217,7 +217,8 @@ private:
     void applyScan(PreparedScan prepared);
     void autoSelectPile();
     void rebuildLibrary();
-    void applyLibrary(LibraryLists lists);
+    // `verdict`, when known, says which lists equal the ones shown, so they need no comparing.
+    void applyLibrary(LibraryLists lists, const std::optional<LibraryVerdict>& verdict = std::nullopt);
     // `lowerTexts`, when given, holds the entries' texts already lower-cased off the GUI thread.
     void absorb(const QHash<FileUrl, IndexEntry>& entries, const QHash<FileUrl, QString>* lowerTexts = nullptr);
     void startDiskRefreshLoop();

@@ -38,6 +38,8 @@ struct PreparedScan {
     QHash<FileUrl, QString> cachedLowerTexts;
     LibraryPlaces places; // what `library` was built for
     LibraryLists library;
+    LibraryLists shown;     // the store's lists when the scan started
+    LibraryVerdict verdict; // `library` against `shown`
 };
 
 void AppStore::scan(bool quiet)
@@ -57,7 +59,8 @@ void AppStore::scan(bool quiet)
     TextIndexer* indexer = m_indexer.get();
     QThreadPool& pool = quiet ? m_utilityPool : m_userPool;
     const LibraryPlaces places = LibraryPlaces::current();
-    pool.start([self, runner, indexer, cancel, quiet, generation, places] {
+    LibraryLists shown{m_shelves, m_recent, m_justLanded, m_screenshots};
+    pool.start([self, runner, indexer, cancel, quiet, generation, places, shown = std::move(shown)] {
         if (quiet)
             Platform::lowerCurrentThreadPriority();
         auto progress = [self, quiet](const ScanProgress& report) {
@@ -81,6 +84,8 @@ void AppStore::scan(bool quiet)
             prepared->cachedLowerTexts = lowered(prepared->cachedTexts);
             prepared->places = places;
             prepared->library = buildLibraryLists(prepared->result.files, prepared->catalog, places);
+            prepared->verdict = LibraryVerdict::compare(prepared->library, shown);
+            prepared->shown = shown;
         }
         QMetaObject::invokeMethod(self, [self, prepared, cancel, generation] {
             // A cancelled or superseded scan changes nothing, whatever it found.
@@ -100,9 +105,18 @@ void AppStore::applyScan(PreparedScan prepared)
     // The lists built with the scan hold unless a handler of the change above altered the
     // catalogue or the folders; aging out of "recent" is caught up here.
     const LibraryPlaces now = LibraryPlaces::current();
-    if (m_files.isSharedWith(scanned) && bringUpTo(prepared.library, prepared.places, now))
-        applyLibrary(std::move(prepared.library));
-    else
+    const qsizetype recentBuilt = prepared.library.recent.size();
+    if (m_files.isSharedWith(scanned) && bringUpTo(prepared.library, prepared.places, now)) {
+        // The lists compared with the scan's snapshot need no comparing here while they are
+        // still the ones shown; "recent" only while nothing aged out of it since.
+        std::optional<LibraryVerdict> verdict;
+        if (LibraryVerdict::same(prepared.shown, m_shelves, m_recent, m_justLanded, m_screenshots)) {
+            verdict = prepared.verdict;
+            if (prepared.library.recent.size() != recentBuilt)
+                verdict->recent.reset();
+        }
+        applyLibrary(std::move(prepared.library), verdict);
+    } else
         applyLibrary(buildLibraryLists(m_files, m_catalog, now));
     loadApps();
     absorb(prepared.cachedTexts, &prepared.cachedLowerTexts);
@@ -149,12 +163,23 @@ void AppStore::rebuildLibrary()
     applyLibrary(buildLibraryLists(m_files, m_catalog, LibraryPlaces::current()));
 }
 
-void AppStore::applyLibrary(LibraryLists lists)
+void AppStore::applyLibrary(LibraryLists lists, const std::optional<LibraryVerdict>& verdict)
 {
-    retire(replace(m_shelves, std::move(lists.shelves), &AppStore::shelvesChanged),
-           replace(m_recent, std::move(lists.recent), &AppStore::recentChanged),
-           replace(m_justLanded, std::move(lists.justLanded), &AppStore::justLandedChanged),
-           replace(m_screenshots, std::move(lists.screenshots), &AppStore::screenshotsChanged));
+    // Hands back what goes: the old list, or the new one when it equals the old (which stays).
+    auto put = [this](auto& field, auto value, const std::optional<bool>& same, void (AppStore::*changed)()) {
+        if (!same)
+            return replace(field, std::move(value), changed);
+        if (*same)
+            return value;
+        auto old = std::exchange(field, std::move(value));
+        emit(this->*changed)();
+        return old;
+    };
+    const LibraryVerdict known = verdict.value_or(LibraryVerdict{});
+    retire(put(m_shelves, std::move(lists.shelves), known.shelves, &AppStore::shelvesChanged),
+           put(m_recent, std::move(lists.recent), known.recent, &AppStore::recentChanged),
+           put(m_justLanded, std::move(lists.justLanded), known.justLanded, &AppStore::justLandedChanged),
+           put(m_screenshots, std::move(lists.screenshots), known.screenshots, &AppStore::screenshotsChanged));
 }
 
 void AppStore::startIndexing(bool applyCached)
@@ -188,8 +213,9 @@ void AppStore::absorb(const QHash<FileUrl, IndexEntry>& entries, const QHash<Fil
     bool sourceSet = false;
     for (auto it = entries.constBegin(); it != entries.constEnd(); ++it) {
         if (!it->text.isEmpty()) {
-            const QString lower = lowerTexts ? lowerTexts->value(it.key(), it->text.toLower())
-                                             : it->text.toLower();
+            // Looked up, not `value(key, fallback)`: the fallback would be lower-cased every time.
+            const auto given = lowerTexts ? lowerTexts->constFind(it.key()) : QHash<FileUrl, QString>::const_iterator();
+            const QString lower = lowerTexts && given != lowerTexts->constEnd() ? *given : it->text.toLower();
             m_texts.insert(it.key(), it->text);
             m_lowerTexts.insert(it.key(), lower);
             m_catalog.setLowerText(it.key(), lower);

@@ -53,6 +53,7 @@ LibraryPlaces LibraryPlaces::current()
 
 LibraryLists buildLibraryLists(const QList<FileItem>& files, const CatalogIndex& catalog, const LibraryPlaces& places)
 {
+    Q_ASSERT(catalog.size() == files.size()); // rows are read by catalogue position
     // Position lists over the catalogue, sorted by the precomputed date keys, then turned into
     // records once: a 500,000-file catalogue is rebuilt without sorting records themselves.
     std::map<ShelfKind, std::vector<qsizetype>> byShelf;
@@ -86,6 +87,24 @@ LibraryLists buildLibraryLists(const QList<FileItem>& files, const CatalogIndex&
     lists.justLanded = pick(files, landed);
     lists.screenshots = pick(files, shots);
     return lists;
+}
+
+LibraryVerdict LibraryVerdict::compare(const LibraryLists& built, const LibraryLists& earlier)
+{
+    return {built.shelves == earlier.shelves, built.recent == earlier.recent,
+            built.justLanded == earlier.justLanded, built.screenshots == earlier.screenshots};
+}
+
+bool LibraryVerdict::same(const LibraryLists& earlier, const std::map<ShelfKind, QList<FileItem>>& shelves,
+                          const QList<FileItem>& recent, const QList<FileItem>& justLanded,
+                          const QList<FileItem>& screenshots)
+{
+    if (!recent.isSharedWith(earlier.recent) || !justLanded.isSharedWith(earlier.justLanded)
+        || !screenshots.isSharedWith(earlier.screenshots) || shelves.size() != earlier.shelves.size())
+        return false;
+    return std::equal(shelves.begin(), shelves.end(), earlier.shelves.begin(), [](const auto& a, const auto& b) {
+        return a.first == b.first && a.second.isSharedWith(b.second);
+    });
 }
 
 bool bringUpTo(LibraryLists& lists, const LibraryPlaces& built, const LibraryPlaces& now)

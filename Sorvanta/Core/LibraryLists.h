@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <map>
+#include <optional>
 
 namespace Sorvanta {
 
@@ -26,6 +27,20 @@ struct LibraryLists {
     QList<FileItem> recent;                       // by arrival, newest first
     QList<FileItem> justLanded;                   // the newest arrivals loose in Downloads or on the Desktop
     QList<FileItem> screenshots;                  // by arrival, newest first
+};
+
+// Which lists of a new build equal those of an earlier one, worked out where the build was made
+// so that the GUI thread need not compare hundreds of thousands of records; nothing where that
+// is not known (the list was changed since).
+struct LibraryVerdict {
+    std::optional<bool> shelves, recent, justLanded, screenshots;
+
+    static LibraryVerdict compare(const LibraryLists& built, const LibraryLists& earlier);
+    // True when `now` holds the very lists of `earlier` (shared data, not merely equal values),
+    // so a verdict against `earlier` holds against `now`.
+    static bool same(const LibraryLists& earlier, const std::map<ShelfKind, QList<FileItem>>& shelves,
+                     const QList<FileItem>& recent, const QList<FileItem>& justLanded,
+                     const QList<FileItem>& screenshots);
 };
 
 // Equal keys keep catalogue order.

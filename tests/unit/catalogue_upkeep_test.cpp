@@ -4,6 +4,7 @@
 #include "Sorvanta/Core/Query.h"
 #include "Sorvanta/Core/Settings.h"
 
+#include "tests/support/HeldScan.h"
 #include "tests/support/StoreHarness.h"
 
 #include <gtest/gtest.h>
@@ -41,19 +42,9 @@ protected:
         return QDir(home.path(".local/share/Trash/files")).entryList(QDir::Files, QDir::Name);
     }
     bool exists(const QString& relative) const { return QFileInfo::exists(home.path(relative)); }
-    // Starts a scan whose walk waits at the gate it returns, and then returns `result`.
     std::shared_ptr<Gate> startHeldScan(AppStore& store, const ScanResult& result)
     {
-        auto gate = std::make_shared<Gate>();
-        auto walking = std::make_shared<std::atomic<bool>>(false);
-        store.setScanRunner([gate, walking, result](const FileUrl&, const auto&, const CancelToken&) {
-            *walking = true;
-            gate->wait();
-            return result;
-        });
-        store.scan(false);
-        waitUntil([&] { return walking->load(); });
-        return gate;
+        return Testing::startHeldScan(store, result, [](const auto& condition) { waitUntil(condition); });
     }
 };
 
@@ -195,14 +186,17 @@ TEST_F(CatalogueUpkeep, FileOperationsThatEndDuringAScanHoldInItsResult)
     EXPECT_TRUE(exists("Downloads/photo.jpg"));
     EXPECT_EQ(trashed(), QStringList{"photo.jpg"});
 
-    // A scan that saw the files after the operations keeps what it found.
+    // A scan that saw the files after the operations keeps what it found; one that saw a file
+    // under both names (the rename fell inside the listing of its folder) keeps one record.
     const FileItem renamed = file("Desktop/renamed.txt", note.size, 100);
-    walk = startHeldScan(store, catalogue({copy, renamed, other}));
+    const FileItem later = file("Desktop/later.txt", other.size, 100);
+    walk = startHeldScan(store, catalogue({copy, renamed, other, later}));
     store.applyRenames({{other, "later.txt"}});
     walk->open();
     waitForPhase(store, AppStore::ready);
     settle(store);
     EXPECT_EQ(names(store.files()), (QStringList{"photo.jpg", "renamed.txt", "later.txt"}));
+    EXPECT_EQ(found(store, "later"), QStringList{"later.txt"});
 }
 
 TEST_F(CatalogueUpkeep, ExtrasStayWhenTheirKeptCopyIsGoneOrChanged)

@@ -2,6 +2,7 @@
 
 #include "Sorvanta/Platform/Clock.h"
 #include "Sorvanta/Platform/FileMoves.h"
+#include "Sorvanta/Platform/NameFit.h"
 #include "Sorvanta/Platform/TreeCopy.h"
 
 #include <QDir>
@@ -9,7 +10,6 @@
 #include <QStandardPaths>
 
 #include <cerrno>
-#include <climits>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -87,21 +87,19 @@ std::optional<TrashFolder> trashFor(const QString& realItem, dev_t device)
     return std::nullopt;
 }
 
-// "name", then "name.2.ext", "name.3.ext"…, short enough that the info file's name still fits.
+// "name", then "name.2.ext", "name.3.ext"…, short enough that the info file's name still fits;
+// shortened like the numbered names of a folder (see FileOps::freeURL).
 QString trashName(const QString& name, int n)
 {
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
     const bool hasExtension = dot > 0 && dot < name.size() - 1;
-    QString base = hasExtension ? name.left(dot) : name;
-    const QString tail = (n > 1 ? QLatin1Char('.') + QString::number(n) : QString())
-        + (hasExtension ? name.mid(dot) : QString());
+    const QString number = n > 1 ? QLatin1Char('.') + QString::number(n) : QString();
     constexpr qsizetype infoSuffix = 10; // ".trashinfo"
-    while (!base.isEmpty() && encoded(base + tail).size() + infoSuffix > NAME_MAX) {
-        base.chop(1);
-        if (!base.isEmpty() && base.back().isHighSurrogate())
-            base.chop(1);
-    }
-    return base + tail;
+    const QString tail = number + (hasExtension ? name.mid(dot) : QString());
+    const QString base = fitStem(hasExtension ? name.left(dot) : name, encoded(tail).size() + infoSuffix);
+    if (!base.isEmpty())
+        return base + tail;
+    return fitStem(name, encoded(number).size() + infoSuffix) + number;
 }
 
 QByteArray infoContent(const QString& recordedPath)

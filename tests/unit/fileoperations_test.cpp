@@ -385,3 +385,21 @@ TEST_F(FileOperations, QuittingDuringALargeCopyAcrossFilesystemsStopsAndLogsWhat
     again.undoLast();
     EXPECT_EQ(*Platform::readWholeFile(small), QByteArray("small"));
 }
+
+TEST_F(FileOperations, LongNamesComeBackAndRenameIntoTakenNames)
+{
+    const QString longName = QString(125, QChar(0xE9)) + ".png"; // 254 bytes
+    const FileItem a = real("Desktop/" + longName), b = real("Desktop/Screenshot 2.png");
+    AppStore& store = makeStore();
+    applyScan(store, catalogue({a, b}));
+    Settings::setSkipsConfirmation("Duplicates");
+    store.requestTrash({a}, std::nullopt, "Duplicates");
+    home.write("Desktop/" + longName, "taken meanwhile");
+    store.undoLast();
+    EXPECT_EQ(store.toast()->message, "Put back 1 file");
+    EXPECT_TRUE(exists("Desktop/" + QString(123, QChar(0xE9)) + " (2).png"));
+
+    store.applyRenames({{b, longName}});
+    EXPECT_EQ(store.toast()->message, "Renamed 1 file");
+    EXPECT_TRUE(exists("Desktop/" + QString(123, QChar(0xE9)) + " (3).png"));
+}

@@ -10,12 +10,16 @@ namespace Sorvanta::TrashService {
 
 namespace {
 
-std::optional<FileUrl> putBackOne(const ActivityEntry::Move& move)
+enum class From { anywhere, trash };
+
+std::optional<FileUrl> putBackOne(const ActivityEntry::Move& move, From from)
 {
     if (move.original.isEmpty() || !Platform::itemExists(move.inTrash.path()))
         return std::nullopt;
     // Inside a trash, the name alone proves nothing: the item must still be the one from there.
     const std::optional<Platform::TrashedItem> trashed = Platform::trashedItem(move.inTrash.path());
+    if (!trashed && from == From::trash)
+        return std::nullopt;
     if (trashed
         && (!trashed->originalPath || !Platform::sameLocation(*trashed->originalPath, move.original.path())))
         return std::nullopt;
@@ -53,7 +57,16 @@ PutBackResult putBack(const QList<ActivityEntry::Move>& moves)
     PutBackResult result;
     result.landed.reserve(moves.size());
     for (const ActivityEntry::Move& move : moves)
-        result.landed.append(putBackOne(move));
+        result.landed.append(putBackOne(move, From::anywhere));
+    return result;
+}
+
+PutBackResult putBackFromTrash(const QList<ActivityEntry::Move>& moves)
+{
+    PutBackResult result;
+    result.landed.reserve(moves.size());
+    for (const ActivityEntry::Move& move : moves)
+        result.landed.append(putBackOne(move, From::trash));
     return result;
 }
 

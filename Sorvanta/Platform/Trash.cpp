@@ -199,7 +199,7 @@ std::optional<QString> moveToTrash(const QString& path)
 std::optional<TrashedItem> trashedItem(const QString& path)
 {
     const QString filesFolder = folderOf(path);
-    if (nameOf(filesFolder) != QLatin1String("files"))
+    if (nameOf(filesFolder) != QLatin1String("files") || !isOwnFolder(filesFolder))
         return std::nullopt;
     const QString root = folderOf(filesFolder);
     QString top;
@@ -210,6 +210,12 @@ std::optional<TrashedItem> trashedItem(const QString& path)
     else if (nameOf(root) == userId() && nameOf(folderOf(root)) == QLatin1String(".Trash"))
         top = folderOf(folderOf(root));
     else
+        return std::nullopt;
+    // A trash of a filesystem lies at its top, as moveToTrash makes them; a folder of that name
+    // anywhere else is no trash.
+    struct stat st;
+    if (!top.isEmpty()
+        && (!isOwnFolder(root) || ::stat(encoded(top).constData(), &st) != 0 || topOfFilesystem(top + QStringLiteral("/x"), st.st_dev) != top))
         return std::nullopt;
 
     TrashedItem item;

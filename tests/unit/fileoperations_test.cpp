@@ -403,3 +403,35 @@ TEST_F(FileOperations, LongNamesComeBackAndRenameIntoTakenNames)
     EXPECT_EQ(store.toast()->message, "Renamed 1 file");
     EXPECT_TRUE(exists("Desktop/" + QString(123, QChar(0xE9)) + " (3).png"));
 }
+
+TEST_F(FileOperations, UndoOfACraftedTrashEntryMovesNothingFromOutsideATrash)
+{
+    const QString uid = QString::number(::getuid());
+    const QString key = home.write(".ssh/id_ed25519", "secret");
+    // A folder that only calls itself a trash, with an info file naming the entry's original.
+    const QString fake = home.write("Documents/.Trash-" + uid + "/files/id_ed25519", "secret too");
+    home.write("Documents/.Trash-" + uid + "/info/id_ed25519.trashinfo",
+               "[Trash Info]\nPath=leaked\nDeletionDate=2026-06-15T12:00:00\n");
+    const struct {
+        const char* what;
+        QString inTrash;
+        QString original;
+    } cases[] = {
+        {"a file outside any trash", key, home.path("Documents/id_ed25519")},
+        {"a trash-like folder that is not at the top of a filesystem", fake, home.path("Documents/leaked")},
+    };
+    QList<ActivityEntry> entries;
+    for (const auto& c : cases)
+        entries.append(ActivityEntry{QUuid::createUuid(), QDateTime::fromSecsSinceEpoch(1781517600, Qt::UTC),
+                                     "Trashed 1 files", "Duplicates",
+                                     {{FileUrl::fromPath(c.original), FileUrl::fromPath(c.inTrash), 6}}, false,
+                                     std::nullopt});
+    writeActivityLog(entries);
+    AppStore& store = makeStore();
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        store.putBack(entries[i].id);
+        EXPECT_EQ(store.toast()->message, "Put back 0 files") << cases[i].what;
+        EXPECT_TRUE(QFileInfo::exists(cases[i].inTrash)) << cases[i].what;
+        EXPECT_FALSE(QFileInfo::exists(cases[i].original)) << cases[i].what;
+    }
+}

@@ -41,13 +41,16 @@ qint64 PutBackResult::count() const
 TrashResult trash(const QList<FileItem>& files)
 {
     TrashResult result;
-    for (const FileItem& file : files) {
-        const std::optional<QString> inTrash
-            = file.url.isEmpty() ? std::nullopt : Platform::moveToTrash(file.url.path());
-        if (inTrash)
-            result.moves.append({file.url, FileUrl::fromPath(*inTrash), file.size});
+    QList<QString> paths;
+    paths.reserve(files.size());
+    for (const FileItem& file : files)
+        paths.append(file.url.path());
+    const QList<std::optional<QString>> landed = Platform::moveToTrash(paths);
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        if (landed[i])
+            result.moves.append({files[i].url, FileUrl::fromPath(*landed[i]), files[i].size});
         else
-            result.failed.append(file.url);
+            result.failed.append(files[i].url);
     }
     return result;
 }

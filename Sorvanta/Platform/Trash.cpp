@@ -110,13 +110,13 @@ QByteArray infoContent(const QString& recordedPath)
         + date.toUtf8() + "\n";
 }
 
+// Written, not yet flushed: the caller makes a whole batch durable at once.
 bool writeNewFile(const QString& path, const QByteArray& content)
 {
     const int fd = ::open(encoded(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
         return false;
     bool ok = ::write(fd, content.constData(), size_t(content.size())) == content.size();
-    ok = ::fsync(fd) == 0 && ok;
     ok = ::close(fd) == 0 && ok;
     if (!ok) {
         const int saved = errno;
@@ -124,6 +124,75 @@ bool writeNewFile(const QString& path, const QByteArray& content)
         errno = saved;
     }
     return ok;
+}
+
+// One item on its way into a trash.
+struct Trashing {
+    qsizetype index = 0;
+    QString path;
+    TrashFolder trash;
+    QByteArray info;
+    int next = 1; // the first number still to try for its name
+    QString inFiles;
+    QString infoFile;
+};
+
+std::optional<Trashing> prepare(const QString& path)
+{
+    struct stat st;
+    if (path.isEmpty() || path == QLatin1String("/") || ::lstat(encoded(path).constData(), &st) != 0)
+        return std::nullopt;
+    const QString realFolder = realPath(folderOf(path));
+    if (realFolder.isEmpty())
+        return std::nullopt;
+    const QString realItem = (realFolder == QLatin1String("/") ? QString() : realFolder) + QLatin1Char('/') + nameOf(path);
+    const std::optional<TrashFolder> trash = trashFor(realItem, st.st_dev);
+    if (!trash)
+        return std::nullopt;
+    QString recorded = path;
+    if (!trash->top.isEmpty())
+        recorded = trash->top == QLatin1String("/") ? realItem.mid(1) : realItem.mid(trash->top.size() + 1);
+    Trashing item;
+    item.path = path;
+    item.trash = *trash;
+    item.info = infoContent(recorded);
+    return item;
+}
+
+// Claims a free name in the trash by making its info file, exclusively.
+bool reserve(Trashing& item)
+{
+    const QString name = nameOf(item.path);
+    for (; item.next <= 1000; ++item.next) {
+        const QString candidate = trashName(name, item.next);
+        item.inFiles = item.trash.root + QStringLiteral("/files/") + candidate;
+        if (itemExists(item.inFiles))
+            continue;
+        item.infoFile = item.trash.root + QStringLiteral("/info/") + candidate + QStringLiteral(".trashinfo");
+        if (writeNewFile(item.infoFile, item.info))
+            return true;
+        if (errno != EEXIST)
+            return false;
+    }
+    return false;
+}
+
+// Every info file written so far reaches the disk: one flush per filesystem, not one per file.
+void makeDurable(const QList<Trashing>& items)
+{
+    QList<QString> flushed;
+    for (const Trashing& item : items) {
+        if (flushed.contains(item.trash.root))
+            continue;
+        flushed.append(item.trash.root);
+        const int fd = ::open(encoded(item.trash.root + QStringLiteral("/info")).constData(),
+                              O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        if (::syncfs(fd) != 0)
+            ::fsync(fd);
+        ::close(fd);
+    }
 }
 
 // The value of Path= in the [Trash Info] group, percent-decoded.
@@ -156,44 +225,46 @@ QString homeTrashFolder()
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Trash");
 }
 
+QList<std::optional<QString>> moveToTrash(const QList<QString>& paths)
+{
+    QList<std::optional<QString>> landed(paths.size());
+    QList<Trashing> waiting;
+    for (qsizetype i = 0; i < paths.size(); ++i) {
+        if (std::optional<Trashing> item = prepare(paths[i])) {
+            item->index = i;
+            waiting.append(std::move(*item));
+        }
+    }
+    // The info files of a round are written, made durable together, and only then do the items
+    // move: after a crash no trashed item lacks its info file. A name taken between the
+    // reservation and the rename sends its item into the next round under the next number.
+    while (!waiting.isEmpty()) {
+        QList<Trashing> reserved;
+        for (Trashing& item : waiting) {
+            if (reserve(item))
+                reserved.append(std::move(item));
+        }
+        waiting.clear();
+        makeDurable(reserved);
+        for (Trashing& item : reserved) {
+            if (renameNoReplace(encoded(item.path).constData(), encoded(item.inFiles).constData()) == 0) {
+                landed[item.index] = item.inFiles;
+                continue;
+            }
+            const int error = errno;
+            ::unlink(encoded(item.infoFile).constData());
+            if (error == EEXIST || error == ENOTEMPTY) {
+                ++item.next;
+                waiting.append(std::move(item));
+            }
+        }
+    }
+    return landed;
+}
+
 std::optional<QString> moveToTrash(const QString& path)
 {
-    struct stat st;
-    if (path.isEmpty() || path == QLatin1String("/") || ::lstat(encoded(path).constData(), &st) != 0)
-        return std::nullopt;
-    const QString realFolder = realPath(folderOf(path));
-    if (realFolder.isEmpty())
-        return std::nullopt;
-    const QString name = nameOf(path);
-    const QString realItem = (realFolder == QLatin1String("/") ? QString() : realFolder) + QLatin1Char('/') + name;
-    const std::optional<TrashFolder> trash = trashFor(realItem, st.st_dev);
-    if (!trash)
-        return std::nullopt;
-    QString recorded = path;
-    if (!trash->top.isEmpty())
-        recorded = trash->top == QLatin1String("/") ? realItem.mid(1) : realItem.mid(trash->top.size() + 1);
-    const QByteArray info = infoContent(recorded);
-
-    for (int n = 1; n <= 1000; ++n) {
-        const QString candidate = trashName(name, n);
-        const QString inFiles = trash->root + QStringLiteral("/files/") + candidate;
-        if (itemExists(inFiles))
-            continue;
-        // The info file is made first and exclusively: it reserves the name in this trash.
-        const QString infoFile = trash->root + QStringLiteral("/info/") + candidate + QStringLiteral(".trashinfo");
-        if (!writeNewFile(infoFile, info)) {
-            if (errno == EEXIST)
-                continue;
-            return std::nullopt;
-        }
-        if (renameNoReplace(encoded(path).constData(), encoded(inFiles).constData()) == 0)
-            return inFiles;
-        const int error = errno;
-        ::unlink(encoded(infoFile).constData());
-        if (error != EEXIST && error != ENOTEMPTY)
-            return std::nullopt;
-    }
-    return std::nullopt;
+    return moveToTrash(QList<QString>{path}).constFirst();
 }
 
 std::optional<TrashedItem> trashedItem(const QString& path)

@@ -261,6 +261,8 @@ bool copyFolderTree(int srcParent, const char* srcName, const Meta& top, int dst
         Entry& done = list[size_t(frame.index)];
         done.end = qsizetype(list.size());
         copyMetadata(src.get(), dst.get(), done.source, options);
+        if (options.durable && ::fsync(dst.get()) != 0)
+            return false; // its entries must be on disk before the source goes
         frames.pop_back();
         if (frames.empty())
             return true;

@@ -286,3 +286,23 @@ TEST_F(TrashOnAnotherFilesystem, MovedFilesGoBackAcrossIt)
     EXPECT_EQ(contentOf(file), Testing::patternBytes(300000, 5));
     EXPECT_THAT(entriesOf(mount->path()), IsEmpty());
 }
+
+TEST_F(TrashOnAnotherFilesystem, OneBatchAcrossTwoTrashesKeepsItsOrderAndEveryInfoFile)
+{
+    const QString onVolume = home.write("Volume/a.txt", "volume");
+    const QString atHome = home.write("Desktop/a.txt", "home");
+    const QString alsoHome = home.write("Documents/a.txt", "documents");
+    const QString gone = home.path("Desktop/gone.txt");
+    const TrashService::TrashResult result
+        = TrashService::trash({item(onVolume), item(gone), item(atHome), item(alsoHome)});
+    const QString volumeTrash = mount->path(".Trash-" + QString::number(::getuid()));
+    const QString homeTrash = Platform::homeTrashFolder();
+    EXPECT_THAT(result.moves, ElementsAre(Move{at(onVolume), at(volumeTrash + "/files/a.txt"), 100},
+                                          Move{at(atHome), at(homeTrash + "/files/a.txt"), 100},
+                                          Move{at(alsoHome), at(homeTrash + "/files/a.2.txt"), 100}));
+    EXPECT_THAT(result.failed, ElementsAre(at(gone)));
+    EXPECT_THAT(entriesOf(volumeTrash + "/info"), ElementsAre("a.txt.trashinfo"));
+    EXPECT_THAT(trashInfos(), ElementsAre("a.2.txt.trashinfo", "a.txt.trashinfo"));
+    EXPECT_EQ(TrashService::putBack(result.moves).count(), 3);
+    EXPECT_EQ(contentOf(alsoHome), "documents");
+}

@@ -31,6 +31,15 @@ std::optional<FileUrl> putBackOne(const ActivityEntry::Move& move, From from)
     return landed;
 }
 
+PutBackResult putBackAll(const QList<ActivityEntry::Move>& moves, From from)
+{
+    PutBackResult result;
+    result.landed.reserve(moves.size());
+    for (const ActivityEntry::Move& move : moves)
+        result.landed.append(putBackOne(move, from));
+    return result;
+}
+
 } // namespace
 
 qint64 PutBackResult::count() const
@@ -57,20 +66,12 @@ TrashResult trash(const QList<FileItem>& files)
 
 PutBackResult putBack(const QList<ActivityEntry::Move>& moves)
 {
-    PutBackResult result;
-    result.landed.reserve(moves.size());
-    for (const ActivityEntry::Move& move : moves)
-        result.landed.append(putBackOne(move, From::anywhere));
-    return result;
+    return putBackAll(moves, From::anywhere);
 }
 
 PutBackResult putBackFromTrash(const QList<ActivityEntry::Move>& moves)
 {
-    PutBackResult result;
-    result.landed.reserve(moves.size());
-    for (const ActivityEntry::Move& move : moves)
-        result.landed.append(putBackOne(move, From::trash));
-    return result;
+    return putBackAll(moves, From::trash);
 }
 
 } // namespace Sorvanta::TrashService

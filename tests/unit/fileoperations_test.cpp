@@ -353,37 +353,45 @@ TEST_F(FileOperations, QuittingDuringALargeCopyAcrossFilesystemsStopsAndLogsWhat
     ScratchMount volume(home.path("Volume"), "size=2g");
     if (!volume.mounted())
         GTEST_SKIP() << "mounting a tmpfs was refused";
-    const QString small = home.write("Downloads/small.txt", "small");
-    // A gigabyte that costs no disk: the copy still has to write every byte of it.
-    const QString large = home.write("Downloads/large.iso", "");
-    ASSERT_TRUE(QFile::resize(large, qint64(1) << 30));
     const auto usedOnVolume = [&] {
         struct statvfs figures;
         ::statvfs(QFile::encodeName(volume.path()).constData(), &figures);
         return qint64(figures.f_blocks - figures.f_bfree) * qint64(figures.f_frsize);
     };
+    // The large item is a file (copied unnamed) or a folder holding one (copied under a
+    // temporary name); a gigabyte that costs no disk, though the copy has to write every byte.
+    for (const QString large : {"Downloads/large.iso", "Downloads/Album/large.iso"}) {
+        const QString small = home.write("Downloads/small.txt", "small");
+        const QString after = home.write("Downloads/after.txt", "after");
+        const QString largeFile = home.write(large, "");
+        ASSERT_TRUE(QFile::resize(largeFile, qint64(1) << 30));
+        const QString item = home.path(large.count('/') == 1 ? large : "Downloads/Album");
 
-    auto store = std::make_unique<AppStore>();
-    store->transfer({FileUrl::fromPath(small), FileUrl::fromPath(large)}, FileUrl::fromPath(volume.path()), false);
-    waitUntil([&] { return usedOnVolume() > (32 << 20) || !store->transferring(); });
-    ASSERT_TRUE(store->transferring()) << "the copy finished before the quit";
-    store.reset(); // the app quits
+        auto store = std::make_unique<AppStore>();
+        store->transfer({FileUrl::fromPath(small), FileUrl::fromPath(item), FileUrl::fromPath(after)},
+                        FileUrl::fromPath(volume.path()), false);
+        waitUntil([&] { return usedOnVolume() > (32 << 20) || !store->transferring(); });
+        ASSERT_TRUE(store->transferring()) << "the copy finished before the quit";
+        store.reset(); // the app quits
 
-    EXPECT_EQ(QFileInfo(large).size(), qint64(1) << 30);
-    EXPECT_FALSE(exists("Downloads/small.txt"));
-    EXPECT_EQ(QDir(volume.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-              QStringList{"small.txt"});
-    EXPECT_LT(usedOnVolume(), 1 << 20); // the abandoned copy's space is free again
-    // One entry, so that the file that did move can be put back.
-    ASSERT_EQ(savedLog().size(), 1);
-    AppStore& again = makeStore();
-    ASSERT_EQ(again.activity().size(), 1);
-    EXPECT_EQ(again.activity().first().title, "Moved 1 file to Volume");
-    EXPECT_EQ(again.activity().first().moves,
-              (QList<ActivityEntry::Move>{{FileUrl::fromPath(small), FileUrl::fromPath(volume.path("small.txt")),
-                                           again.activity().first().moves.value(0).size}}));
-    again.undoLast();
-    EXPECT_EQ(*Platform::readWholeFile(small), QByteArray("small"));
+        // The copy in progress is abandoned, and nothing after it starts.
+        EXPECT_EQ(QFileInfo(largeFile).size(), qint64(1) << 30);
+        EXPECT_TRUE(QFileInfo::exists(after));
+        EXPECT_FALSE(QFileInfo::exists(small));
+        EXPECT_EQ(QDir(volume.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList{"small.txt"});
+        EXPECT_LT(usedOnVolume(), 1 << 20);
+        // One entry, so that the file that did move can be put back.
+        AppStore& again = makeStore();
+        ASSERT_EQ(again.activity().size(), 1);
+        EXPECT_EQ(again.activity().first().title, "Moved 1 file to Volume");
+        ASSERT_EQ(again.activity().first().moves.size(), 1);
+        EXPECT_EQ(again.activity().first().moves[0].original, FileUrl::fromPath(small));
+        EXPECT_EQ(again.activity().first().moves[0].inTrash, FileUrl::fromPath(volume.path("small.txt")));
+        again.undoLast();
+        EXPECT_EQ(*Platform::readWholeFile(small), QByteArray("small"));
+        ASSERT_TRUE(QFile::remove(Platform::appDataFolder() + "/activity.json"));
+    }
 }
 
 TEST_F(FileOperations, LongNamesComeBackAndRenameIntoTakenNames)

@@ -334,6 +334,8 @@ Unnamed copyUnnamed(int srcDir, const char* srcName, Meta& meta, int dstFolder, 
             landed = to;
             return Unnamed::placed;
         }
+        if (errno == ENOENT && attempt == 0)
+            return Unnamed::notOffered; // no way to name it here: the copy goes under a temporary name
         if (errno != EEXIST)
             return Unnamed::failed;
     }

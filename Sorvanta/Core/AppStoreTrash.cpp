@@ -225,7 +225,7 @@ void AppStore::putBack(const QUuid& entryID)
 
     const auto kind = entry.kind.value_or(ActivityEntry::Kind::trash);
     if (kind == ActivityEntry::Kind::trash) {
-        const qint64 back = TrashService::putBack(entry.moves).count();
+        const qint64 back = TrashService::putBackFromTrash(entry.moves).count();
         setJustCleared(std::nullopt);
         refreshDisk();
         showToast(QStringLiteral("Put back %1").arg(count(back, "file", "files")), std::nullopt, false);

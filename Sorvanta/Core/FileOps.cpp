@@ -1,19 +1,24 @@
 #include "Sorvanta/Core/FileOps.h"
 
 #include "Sorvanta/Platform/FileMoves.h"
+#include "Sorvanta/Platform/NameFit.h"
 
 namespace Sorvanta::FileOps {
 
 namespace {
 
-// The numbered candidate: "base (n).ext", or "base (n)" without an extension.
+// The numbered candidate: "base (n).ext", or "base (n)" without an extension. The base is
+// shortened where the name would pass the limit of a folder entry; an extension too long to leave
+// room for any of it is kept as part of the base instead, and the number goes last.
 FileUrl numbered(const FileUrl& folder, const FileUrl& plain, int n)
 {
     const QString ext = plain.pathExtension();
-    QString name = plain.baseName() + QStringLiteral(" (") + QString::number(n) + QLatin1Char(')');
-    if (!ext.isEmpty())
-        name += QLatin1Char('.') + ext;
-    return folder.appending(name);
+    const QString number = QStringLiteral(" (") + QString::number(n) + QLatin1Char(')');
+    const QString tail = ext.isEmpty() ? number : number + QLatin1Char('.') + ext;
+    const QString base = Platform::fitStem(plain.baseName(), tail.toUtf8().size());
+    if (!base.isEmpty())
+        return folder.appending(base + tail);
+    return folder.appending(Platform::fitStem(plain.fileName(), number.toUtf8().size()) + number);
 }
 
 // A folder may not go into itself or below itself, by any spelling of either path.

@@ -10,12 +10,16 @@ namespace Sorvanta::TrashService {
 
 namespace {
 
-std::optional<FileUrl> putBackOne(const ActivityEntry::Move& move)
+enum class From { anywhere, trash };
+
+std::optional<FileUrl> putBackOne(const ActivityEntry::Move& move, From from)
 {
     if (move.original.isEmpty() || !Platform::itemExists(move.inTrash.path()))
         return std::nullopt;
     // Inside a trash, the name alone proves nothing: the item must still be the one from there.
     const std::optional<Platform::TrashedItem> trashed = Platform::trashedItem(move.inTrash.path());
+    if (!trashed && from == From::trash)
+        return std::nullopt;
     if (trashed
         && (!trashed->originalPath || !Platform::sameLocation(*trashed->originalPath, move.original.path())))
         return std::nullopt;
@@ -25,6 +29,15 @@ std::optional<FileUrl> putBackOne(const ActivityEntry::Move& move)
     if (landed && trashed)
         Platform::forgetTrashedItem(*trashed);
     return landed;
+}
+
+PutBackResult putBackAll(const QList<ActivityEntry::Move>& moves, From from)
+{
+    PutBackResult result;
+    result.landed.reserve(moves.size());
+    for (const ActivityEntry::Move& move : moves)
+        result.landed.append(putBackOne(move, from));
+    return result;
 }
 
 } // namespace
@@ -37,24 +50,28 @@ qint64 PutBackResult::count() const
 TrashResult trash(const QList<FileItem>& files)
 {
     TrashResult result;
-    for (const FileItem& file : files) {
-        const std::optional<QString> inTrash
-            = file.url.isEmpty() ? std::nullopt : Platform::moveToTrash(file.url.path());
-        if (inTrash)
-            result.moves.append({file.url, FileUrl::fromPath(*inTrash), file.size});
+    QList<QString> paths;
+    paths.reserve(files.size());
+    for (const FileItem& file : files)
+        paths.append(file.url.path());
+    const QList<std::optional<QString>> landed = Platform::moveToTrash(paths);
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        if (landed[i])
+            result.moves.append({files[i].url, FileUrl::fromPath(*landed[i]), files[i].size});
         else
-            result.failed.append(file.url);
+            result.failed.append(files[i].url);
     }
     return result;
 }
 
 PutBackResult putBack(const QList<ActivityEntry::Move>& moves)
 {
-    PutBackResult result;
-    result.landed.reserve(moves.size());
-    for (const ActivityEntry::Move& move : moves)
-        result.landed.append(putBackOne(move));
-    return result;
+    return putBackAll(moves, From::anywhere);
+}
+
+PutBackResult putBackFromTrash(const QList<ActivityEntry::Move>& moves)
+{
+    return putBackAll(moves, From::trash);
 }
 
 } // namespace Sorvanta::TrashService

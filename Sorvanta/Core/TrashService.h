@@ -36,4 +36,9 @@ TrashResult trash(const QList<FileItem>& files);
 // emptied, a later item can carry the same name), and that info file is removed once it is back.
 PutBackResult putBack(const QList<ActivityEntry::Move>& moves);
 
+// Puts back what a trash operation trashed, as putBack does, but only items that lie in a
+// Trash's files/ folder: a record naming any other place (a log edited by hand or by someone
+// else) moves nothing.
+PutBackResult putBackFromTrash(const QList<ActivityEntry::Move>& moves);
+
 } // namespace Sorvanta::TrashService

@@ -2,6 +2,7 @@
 
 #include "Sorvanta/Platform/Clock.h"
 #include "Sorvanta/Platform/FileMoves.h"
+#include "Sorvanta/Platform/NameFit.h"
 #include "Sorvanta/Platform/TreeCopy.h"
 
 #include <QDir>
@@ -9,7 +10,6 @@
 #include <QStandardPaths>
 
 #include <cerrno>
-#include <climits>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -87,21 +87,19 @@ std::optional<TrashFolder> trashFor(const QString& realItem, dev_t device)
     return std::nullopt;
 }
 
-// "name", then "name.2.ext", "name.3.ext"…, short enough that the info file's name still fits.
+// "name", then "name.2.ext", "name.3.ext"…, short enough that the info file's name still fits;
+// shortened like the numbered names of a folder (see FileOps::freeURL).
 QString trashName(const QString& name, int n)
 {
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
     const bool hasExtension = dot > 0 && dot < name.size() - 1;
-    QString base = hasExtension ? name.left(dot) : name;
-    const QString tail = (n > 1 ? QLatin1Char('.') + QString::number(n) : QString())
-        + (hasExtension ? name.mid(dot) : QString());
+    const QString number = n > 1 ? QLatin1Char('.') + QString::number(n) : QString();
     constexpr qsizetype infoSuffix = 10; // ".trashinfo"
-    while (!base.isEmpty() && encoded(base + tail).size() + infoSuffix > NAME_MAX) {
-        base.chop(1);
-        if (!base.isEmpty() && base.back().isHighSurrogate())
-            base.chop(1);
-    }
-    return base + tail;
+    const QString tail = number + (hasExtension ? name.mid(dot) : QString());
+    const QString base = fitStem(hasExtension ? name.left(dot) : name, encoded(tail).size() + infoSuffix);
+    if (!base.isEmpty())
+        return base + tail;
+    return fitStem(name, encoded(number).size() + infoSuffix) + number;
 }
 
 QByteArray infoContent(const QString& recordedPath)
@@ -112,13 +110,13 @@ QByteArray infoContent(const QString& recordedPath)
         + date.toUtf8() + "\n";
 }
 
+// Written, not yet flushed: the caller makes a whole batch durable at once.
 bool writeNewFile(const QString& path, const QByteArray& content)
 {
     const int fd = ::open(encoded(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
         return false;
     bool ok = ::write(fd, content.constData(), size_t(content.size())) == content.size();
-    ok = ::fsync(fd) == 0 && ok;
     ok = ::close(fd) == 0 && ok;
     if (!ok) {
         const int saved = errno;
@@ -126,6 +124,75 @@ bool writeNewFile(const QString& path, const QByteArray& content)
         errno = saved;
     }
     return ok;
+}
+
+// One item on its way into a trash.
+struct Trashing {
+    qsizetype index = 0;
+    QString path;
+    TrashFolder trash;
+    QByteArray info;
+    int next = 1; // the first number still to try for its name
+    QString inFiles;
+    QString infoFile;
+};
+
+std::optional<Trashing> prepare(const QString& path)
+{
+    struct stat st;
+    if (path.isEmpty() || path == QLatin1String("/") || ::lstat(encoded(path).constData(), &st) != 0)
+        return std::nullopt;
+    const QString realFolder = realPath(folderOf(path));
+    if (realFolder.isEmpty())
+        return std::nullopt;
+    const QString realItem = (realFolder == QLatin1String("/") ? QString() : realFolder) + QLatin1Char('/') + nameOf(path);
+    const std::optional<TrashFolder> trash = trashFor(realItem, st.st_dev);
+    if (!trash)
+        return std::nullopt;
+    QString recorded = path;
+    if (!trash->top.isEmpty())
+        recorded = trash->top == QLatin1String("/") ? realItem.mid(1) : realItem.mid(trash->top.size() + 1);
+    Trashing item;
+    item.path = path;
+    item.trash = *trash;
+    item.info = infoContent(recorded);
+    return item;
+}
+
+// Claims a free name in the trash by making its info file, exclusively.
+bool reserve(Trashing& item)
+{
+    const QString name = nameOf(item.path);
+    for (; item.next <= 1000; ++item.next) {
+        const QString candidate = trashName(name, item.next);
+        item.inFiles = item.trash.root + QStringLiteral("/files/") + candidate;
+        if (itemExists(item.inFiles))
+            continue;
+        item.infoFile = item.trash.root + QStringLiteral("/info/") + candidate + QStringLiteral(".trashinfo");
+        if (writeNewFile(item.infoFile, item.info))
+            return true;
+        if (errno != EEXIST)
+            return false;
+    }
+    return false;
+}
+
+// Every info file written so far reaches the disk: one flush per filesystem, not one per file.
+void makeDurable(const QList<Trashing>& items)
+{
+    QList<QString> flushed;
+    for (const Trashing& item : items) {
+        if (flushed.contains(item.trash.root))
+            continue;
+        flushed.append(item.trash.root);
+        const int fd = ::open(encoded(item.trash.root + QStringLiteral("/info")).constData(),
+                              O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        if (::syncfs(fd) != 0)
+            ::fsync(fd);
+        ::close(fd);
+    }
 }
 
 // The value of Path= in the [Trash Info] group, percent-decoded.
@@ -158,50 +225,52 @@ QString homeTrashFolder()
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Trash");
 }
 
+QList<std::optional<QString>> moveToTrash(const QList<QString>& paths)
+{
+    QList<std::optional<QString>> landed(paths.size());
+    QList<Trashing> waiting;
+    for (qsizetype i = 0; i < paths.size(); ++i) {
+        if (std::optional<Trashing> item = prepare(paths[i])) {
+            item->index = i;
+            waiting.append(std::move(*item));
+        }
+    }
+    // The info files of a round are written, made durable together, and only then do the items
+    // move: after a crash no trashed item lacks its info file. A name taken between the
+    // reservation and the rename sends its item into the next round under the next number.
+    while (!waiting.isEmpty()) {
+        QList<Trashing> reserved;
+        for (Trashing& item : waiting) {
+            if (reserve(item))
+                reserved.append(std::move(item));
+        }
+        waiting.clear();
+        makeDurable(reserved);
+        for (Trashing& item : reserved) {
+            if (renameNoReplace(encoded(item.path).constData(), encoded(item.inFiles).constData()) == 0) {
+                landed[item.index] = item.inFiles;
+                continue;
+            }
+            const int error = errno;
+            ::unlink(encoded(item.infoFile).constData());
+            if (error == EEXIST || error == ENOTEMPTY) {
+                ++item.next;
+                waiting.append(std::move(item));
+            }
+        }
+    }
+    return landed;
+}
+
 std::optional<QString> moveToTrash(const QString& path)
 {
-    struct stat st;
-    if (path.isEmpty() || path == QLatin1String("/") || ::lstat(encoded(path).constData(), &st) != 0)
-        return std::nullopt;
-    const QString realFolder = realPath(folderOf(path));
-    if (realFolder.isEmpty())
-        return std::nullopt;
-    const QString name = nameOf(path);
-    const QString realItem = (realFolder == QLatin1String("/") ? QString() : realFolder) + QLatin1Char('/') + name;
-    const std::optional<TrashFolder> trash = trashFor(realItem, st.st_dev);
-    if (!trash)
-        return std::nullopt;
-    QString recorded = path;
-    if (!trash->top.isEmpty())
-        recorded = trash->top == QLatin1String("/") ? realItem.mid(1) : realItem.mid(trash->top.size() + 1);
-    const QByteArray info = infoContent(recorded);
-
-    for (int n = 1; n <= 1000; ++n) {
-        const QString candidate = trashName(name, n);
-        const QString inFiles = trash->root + QStringLiteral("/files/") + candidate;
-        if (itemExists(inFiles))
-            continue;
-        // The info file is made first and exclusively: it reserves the name in this trash.
-        const QString infoFile = trash->root + QStringLiteral("/info/") + candidate + QStringLiteral(".trashinfo");
-        if (!writeNewFile(infoFile, info)) {
-            if (errno == EEXIST)
-                continue;
-            return std::nullopt;
-        }
-        if (renameNoReplace(encoded(path).constData(), encoded(inFiles).constData()) == 0)
-            return inFiles;
-        const int error = errno;
-        ::unlink(encoded(infoFile).constData());
-        if (error != EEXIST && error != ENOTEMPTY)
-            return std::nullopt;
-    }
-    return std::nullopt;
+    return moveToTrash(QList<QString>{path}).constFirst();
 }
 
 std::optional<TrashedItem> trashedItem(const QString& path)
 {
     const QString filesFolder = folderOf(path);
-    if (nameOf(filesFolder) != QLatin1String("files"))
+    if (nameOf(filesFolder) != QLatin1String("files") || !isOwnFolder(filesFolder))
         return std::nullopt;
     const QString root = folderOf(filesFolder);
     QString top;
@@ -212,6 +281,12 @@ std::optional<TrashedItem> trashedItem(const QString& path)
     else if (nameOf(root) == userId() && nameOf(folderOf(root)) == QLatin1String(".Trash"))
         top = folderOf(folderOf(root));
     else
+        return std::nullopt;
+    // A trash of a filesystem lies at its top, as moveToTrash makes them; a folder of that name
+    // anywhere else is no trash.
+    struct stat st;
+    if (!top.isEmpty()
+        && (!isOwnFolder(root) || ::stat(encoded(top).constData(), &st) != 0 || topOfFilesystem(top + QStringLiteral("/x"), st.st_dev) != top))
         return std::nullopt;
 
     TrashedItem item;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 #include <optional>
@@ -17,6 +18,10 @@ QString homeTrashFolder();
 // on the item's filesystem it stays where it is and the result is absent. Returns the item's path
 // inside the trash's files/ folder.
 std::optional<QString> moveToTrash(const QString& path);
+
+// Moves each item as moveToTrash does, in list order, with the info files of all of them made
+// durable together before any item moves. One result per path, in the same order.
+QList<std::optional<QString>> moveToTrash(const QList<QString>& paths);
 
 // What the Trash knows of an item in one of its files/ folders.
 struct TrashedItem {

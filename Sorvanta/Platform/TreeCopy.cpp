@@ -261,6 +261,8 @@ bool copyFolderTree(int srcParent, const char* srcName, const Meta& top, int dst
         Entry& done = list[size_t(frame.index)];
         done.end = qsizetype(list.size());
         copyMetadata(src.get(), dst.get(), done.source, options);
+        if (options.durable && ::fsync(dst.get()) != 0)
+            return false; // its entries must be on disk before the source goes
         frames.pop_back();
         if (frames.empty())
             return true;
@@ -285,10 +287,9 @@ QByteArray temporaryName()
 // Gives `first` once, then the caller's next candidates: the first has not been found taken yet.
 NextDestination firstThen(const QString& first, const NextDestination& next)
 {
-    auto offered = std::make_shared<bool>(false);
-    return [first, next, offered]() {
-        if (!*offered) {
-            *offered = true;
+    return [first, next, offered = false]() mutable {
+        if (!offered) {
+            offered = true;
             return first;
         }
         return next();
@@ -332,6 +333,8 @@ Unnamed copyUnnamed(int srcDir, const char* srcName, Meta& meta, int dstFolder, 
             landed = to;
             return Unnamed::placed;
         }
+        if (errno == ENOENT && attempt == 0)
+            return Unnamed::notOffered; // no way to name it here: the copy goes under a temporary name
         if (errno != EEXIST)
             return Unnamed::failed;
     }
@@ -445,13 +448,12 @@ std::optional<QString> copyToFreeName(const QString& from, const QString& firstD
     CopiedTree local;
     std::vector<Entry>& list = (copied ? copied : &local)->entries->list;
     list.clear();
-    const NextDestination candidates = firstThen(firstDestination, next);
     std::optional<QString> landed;
     if (S_ISREG(meta.mode)) {
         Entry entry{sourceName, meta};
         QString placed;
-        switch (copyUnnamed(in.get(), sourceName.constData(), entry.source, out.get(), candidates, options, entry,
-                            placed)) {
+        switch (copyUnnamed(in.get(), sourceName.constData(), entry.source, out.get(),
+                            firstThen(firstDestination, next), options, entry, placed)) {
         case Unnamed::placed:
             entry.end = 1;
             list.push_back(std::move(entry));
@@ -464,7 +466,8 @@ std::optional<QString> copyToFreeName(const QString& from, const QString& firstD
         }
     }
     if (!landed)
-        landed = copyNamed(in.get(), sourceName.constData(), meta, folder, out.get(), candidates, options, list);
+        landed = copyNamed(in.get(), sourceName.constData(), meta, folder, out.get(), firstThen(firstDestination, next),
+                           options, list);
     if (landed && options.durable)
         ::fsync(out.get());
     return landed;

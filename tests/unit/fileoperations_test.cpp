@@ -353,35 +353,93 @@ TEST_F(FileOperations, QuittingDuringALargeCopyAcrossFilesystemsStopsAndLogsWhat
     ScratchMount volume(home.path("Volume"), "size=2g");
     if (!volume.mounted())
         GTEST_SKIP() << "mounting a tmpfs was refused";
-    const QString small = home.write("Downloads/small.txt", "small");
-    // A gigabyte that costs no disk: the copy still has to write every byte of it.
-    const QString large = home.write("Downloads/large.iso", "");
-    ASSERT_TRUE(QFile::resize(large, qint64(1) << 30));
     const auto usedOnVolume = [&] {
         struct statvfs figures;
         ::statvfs(QFile::encodeName(volume.path()).constData(), &figures);
         return qint64(figures.f_blocks - figures.f_bfree) * qint64(figures.f_frsize);
     };
+    // The large item is a file (copied unnamed) or a folder holding one (copied under a
+    // temporary name); a gigabyte that costs no disk, though the copy has to write every byte.
+    for (const QString large : {"Downloads/large.iso", "Downloads/Album/large.iso"}) {
+        const QString small = home.write("Downloads/small.txt", "small");
+        const QString after = home.write("Downloads/after.txt", "after");
+        const QString largeFile = home.write(large, "");
+        ASSERT_TRUE(QFile::resize(largeFile, qint64(1) << 30));
+        const QString item = home.path(large.count('/') == 1 ? large : "Downloads/Album");
 
-    auto store = std::make_unique<AppStore>();
-    store->transfer({FileUrl::fromPath(small), FileUrl::fromPath(large)}, FileUrl::fromPath(volume.path()), false);
-    waitUntil([&] { return usedOnVolume() > (32 << 20) || !store->transferring(); });
-    ASSERT_TRUE(store->transferring()) << "the copy finished before the quit";
-    store.reset(); // the app quits
+        auto store = std::make_unique<AppStore>();
+        store->transfer({FileUrl::fromPath(small), FileUrl::fromPath(item), FileUrl::fromPath(after)},
+                        FileUrl::fromPath(volume.path()), false);
+        waitUntil([&] { return usedOnVolume() > (32 << 20) || !store->transferring(); });
+        ASSERT_TRUE(store->transferring()) << "the copy finished before the quit";
+        store.reset(); // the app quits
 
-    EXPECT_EQ(QFileInfo(large).size(), qint64(1) << 30);
-    EXPECT_FALSE(exists("Downloads/small.txt"));
-    EXPECT_EQ(QDir(volume.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-              QStringList{"small.txt"});
-    EXPECT_LT(usedOnVolume(), 1 << 20); // the abandoned copy's space is free again
-    // One entry, so that the file that did move can be put back.
-    ASSERT_EQ(savedLog().size(), 1);
-    AppStore& again = makeStore();
-    ASSERT_EQ(again.activity().size(), 1);
-    EXPECT_EQ(again.activity().first().title, "Moved 1 file to Volume");
-    EXPECT_EQ(again.activity().first().moves,
-              (QList<ActivityEntry::Move>{{FileUrl::fromPath(small), FileUrl::fromPath(volume.path("small.txt")),
-                                           again.activity().first().moves.value(0).size}}));
-    again.undoLast();
-    EXPECT_EQ(*Platform::readWholeFile(small), QByteArray("small"));
+        // The copy in progress is abandoned, and nothing after it starts.
+        EXPECT_EQ(QFileInfo(largeFile).size(), qint64(1) << 30);
+        EXPECT_TRUE(QFileInfo::exists(after));
+        EXPECT_FALSE(QFileInfo::exists(small));
+        EXPECT_EQ(QDir(volume.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList{"small.txt"});
+        EXPECT_LT(usedOnVolume(), 1 << 20);
+        // One entry, so that the file that did move can be put back.
+        AppStore& again = makeStore();
+        ASSERT_EQ(again.activity().size(), 1);
+        EXPECT_EQ(again.activity().first().title, "Moved 1 file to Volume");
+        ASSERT_EQ(again.activity().first().moves.size(), 1);
+        EXPECT_EQ(again.activity().first().moves[0].original, FileUrl::fromPath(small));
+        EXPECT_EQ(again.activity().first().moves[0].inTrash, FileUrl::fromPath(volume.path("small.txt")));
+        again.undoLast();
+        EXPECT_EQ(*Platform::readWholeFile(small), QByteArray("small"));
+        ASSERT_TRUE(QFile::remove(Platform::appDataFolder() + "/activity.json"));
+    }
+}
+
+TEST_F(FileOperations, LongNamesComeBackAndRenameIntoTakenNames)
+{
+    const QString longName = QString(125, QChar(0xE9)) + ".png"; // 254 bytes
+    const FileItem a = real("Desktop/" + longName), b = real("Desktop/Screenshot 2.png");
+    AppStore& store = makeStore();
+    applyScan(store, catalogue({a, b}));
+    Settings::setSkipsConfirmation("Duplicates");
+    store.requestTrash({a}, std::nullopt, "Duplicates");
+    home.write("Desktop/" + longName, "taken meanwhile");
+    store.undoLast();
+    EXPECT_EQ(store.toast()->message, "Put back 1 file");
+    EXPECT_TRUE(exists("Desktop/" + QString(123, QChar(0xE9)) + " (2).png"));
+
+    store.applyRenames({{b, longName}});
+    EXPECT_EQ(store.toast()->message, "Renamed 1 file");
+    EXPECT_TRUE(exists("Desktop/" + QString(123, QChar(0xE9)) + " (3).png"));
+}
+
+TEST_F(FileOperations, UndoOfACraftedTrashEntryMovesNothingFromOutsideATrash)
+{
+    const QString uid = QString::number(::getuid());
+    const QString key = home.write(".ssh/id_ed25519", "secret");
+    // A folder that only calls itself a trash, with an info file naming the entry's original.
+    const QString fake = home.write("Documents/.Trash-" + uid + "/files/id_ed25519", "secret too");
+    home.write("Documents/.Trash-" + uid + "/info/id_ed25519.trashinfo",
+               "[Trash Info]\nPath=leaked\nDeletionDate=2026-06-15T12:00:00\n");
+    const struct {
+        const char* what;
+        QString inTrash;
+        QString original;
+    } cases[] = {
+        {"a file outside any trash", key, home.path("Documents/id_ed25519")},
+        {"a trash-like folder that is not at the top of a filesystem", fake, home.path("Documents/leaked")},
+    };
+    QList<ActivityEntry> entries;
+    for (const auto& c : cases)
+        entries.append(ActivityEntry{QUuid::createUuid(), QDateTime::fromSecsSinceEpoch(1781517600, Qt::UTC),
+                                     "Trashed 1 files", "Duplicates",
+                                     {{FileUrl::fromPath(c.original), FileUrl::fromPath(c.inTrash), 6}}, false,
+                                     std::nullopt});
+    writeActivityLog(entries);
+    AppStore& store = makeStore();
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        store.putBack(entries[i].id);
+        EXPECT_EQ(store.toast()->message, "Put back 0 files") << cases[i].what;
+        EXPECT_TRUE(QFileInfo::exists(cases[i].inTrash)) << cases[i].what;
+        EXPECT_FALSE(QFileInfo::exists(cases[i].original)) << cases[i].what;
+    }
 }

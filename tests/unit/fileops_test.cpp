@@ -84,6 +84,50 @@ TEST(FreeURLTakenBy, FoldersAndDanglingLinks)
     EXPECT_EQ(FileOps::freeURL(at(folder), "Link"), at(folder + "/Link (2)"));
 }
 
+// Names at the limit of a folder entry (255 bytes of UTF-8): the numbered name is shortened in
+// its base, between two characters, and never passes the limit.
+TEST(FreeURLOfLongNames, ShortenTheBaseAtACharacterBoundary)
+{
+    const QString accent = QString::fromUtf8("e\u0301"); // two code points, one character
+    const QString family = QString::fromUtf8("\U0001F469\u200D\U0001F467"); // 11 bytes, one character
+    const struct {
+        const char* what;
+        QString name;
+        QString expected;
+    } cases[] = {
+        {"ASCII", QString(251, 'n') + ".txt", QString(247, 'n') + " (2).txt"},
+        {"two-byte letters", QString(125, QChar(0xE9)) + ".txt", QString(123, QChar(0xE9)) + " (2).txt"},
+        {"combining accents", accent.repeated(83) + ".txt", accent.repeated(82) + " (2).txt"},
+        {"joined emoji", QString(9, 'a') + family.repeated(22) + ".png", QString(9, 'a') + family.repeated(21) + " (2).png"},
+        {"an extension too long for any base", "a." + QString(252, 'x'), "a." + QString(249, 'x') + " (2)"},
+    };
+    Testing::TempHome home;
+    const QString folder = home.makeDir("Documents");
+    for (const auto& c : cases) {
+        ASSERT_LE(c.name.toUtf8().size(), 255) << c.what;
+        home.write("Documents/" + c.name, "x");
+        const FileUrl free = FileOps::freeURL(at(folder), c.name);
+        EXPECT_EQ(free.fileName(), c.expected) << c.what;
+        EXPECT_LE(free.fileName().toUtf8().size(), 255) << c.what;
+    }
+}
+
+TEST(TransferOfLongNames, IntoAFolderWhereTheNameIsTaken)
+{
+    Testing::TempHome home;
+    const QString name = QString(125, QChar(0xE9)) + ".txt";
+    const QString to = home.makeDir("Documents");
+    home.write("Documents/" + name, "theirs");
+    for (const bool copy : {true, false}) {
+        const QString source = home.write("Downloads/" + name, "mine");
+        const QList<Move> moves = FileOps::transfer({at(source)}, at(to), copy);
+        ASSERT_EQ(moves.size(), 1);
+        EXPECT_EQ(contentOf(moves[0].inTrash.path()), "mine");
+        EXPECT_EQ(QFileInfo::exists(source), copy);
+    }
+    EXPECT_EQ(entriesOf(to).size(), 3);
+}
+
 // ---- Moves and copies within one filesystem ----
 
 TEST(Transfer, MovesAndCopiesUnderFreeNames)

@@ -147,6 +147,41 @@ TEST_F(Trash, LongNamesStillFitBesideTheirInfoFile)
     EXPECT_THAT(trashInfos(), IsEmpty());
 }
 
+TEST_F(Trash, LongNamesComeBackBesideATakenName)
+{
+    const QString accent = QString::fromUtf8("e\u0301");
+    const QStringList names = {QString(251, 'n') + ".txt", QString(125, QChar(0xE9)) + ".txt",
+                               accent.repeated(83) + ".txt", "a." + QString(252, 'x'), QString(255, 'z')};
+    for (const QString& name : names) {
+        const QString file = home.write("Desktop/" + name, "long");
+        const QList<Move> moves = TrashService::trash({item(file)}).moves;
+        ASSERT_EQ(moves.size(), 1) << name.size();
+        home.write("Desktop/" + name, "taken");
+        const TrashService::PutBackResult back = TrashService::putBack(moves);
+        ASSERT_EQ(back.count(), 1) << name.size();
+        const QString landed = back.landed[0]->path();
+        EXPECT_EQ(QFileInfo(landed).path(), home.path("Desktop"));
+        EXPECT_NE(landed, file);
+        EXPECT_LE(QFile::encodeName(QFileInfo(landed).fileName()).size(), 255);
+        EXPECT_EQ(contentOf(landed), "long");
+        EXPECT_EQ(contentOf(file), "taken");
+        // No character is cut apart: the name is still valid text of whole characters.
+        EXPECT_TRUE(QFileInfo(landed).fileName().startsWith(name.left(10)));
+        EXPECT_FALSE(QFileInfo(landed).fileName().contains(QString::fromUtf8("\uFFFD")));
+    }
+    EXPECT_THAT(trashInfos(), IsEmpty());
+    EXPECT_THAT(trashFiles(), IsEmpty());
+}
+
+TEST_F(Trash, TrashNamesKeepWholeCharacters)
+{
+    const QString accent = QString::fromUtf8("e\u0301");
+    const QString file = home.write("Desktop/" + accent.repeated(83) + ".txt", "long");
+    const QList<Move> moves = TrashService::trash({item(file)}).moves;
+    ASSERT_EQ(moves.size(), 1);
+    EXPECT_EQ(moves[0].inTrash.fileName(), accent.repeated(80) + ".txt");
+}
+
 TEST_F(Trash, MissingFilesFailOrAreSkipped)
 {
     const TrashService::TrashResult result = TrashService::trash({item(home.path("Desktop/gone.txt"))});
@@ -250,4 +285,24 @@ TEST_F(TrashOnAnotherFilesystem, MovedFilesGoBackAcrossIt)
     EXPECT_THAT(TrashService::putBack(moves).landed, ElementsAre(at(file)));
     EXPECT_EQ(contentOf(file), Testing::patternBytes(300000, 5));
     EXPECT_THAT(entriesOf(mount->path()), IsEmpty());
+}
+
+TEST_F(TrashOnAnotherFilesystem, OneBatchAcrossTwoTrashesKeepsItsOrderAndEveryInfoFile)
+{
+    const QString onVolume = home.write("Volume/a.txt", "volume");
+    const QString atHome = home.write("Desktop/a.txt", "home");
+    const QString alsoHome = home.write("Documents/a.txt", "documents");
+    const QString gone = home.path("Desktop/gone.txt");
+    const TrashService::TrashResult result
+        = TrashService::trash({item(onVolume), item(gone), item(atHome), item(alsoHome)});
+    const QString volumeTrash = mount->path(".Trash-" + QString::number(::getuid()));
+    const QString homeTrash = Platform::homeTrashFolder();
+    EXPECT_THAT(result.moves, ElementsAre(Move{at(onVolume), at(volumeTrash + "/files/a.txt"), 100},
+                                          Move{at(atHome), at(homeTrash + "/files/a.txt"), 100},
+                                          Move{at(alsoHome), at(homeTrash + "/files/a.2.txt"), 100}));
+    EXPECT_THAT(result.failed, ElementsAre(at(gone)));
+    EXPECT_THAT(entriesOf(volumeTrash + "/info"), ElementsAre("a.txt.trashinfo"));
+    EXPECT_THAT(trashInfos(), ElementsAre("a.2.txt.trashinfo", "a.txt.trashinfo"));
+    EXPECT_EQ(TrashService::putBack(result.moves).count(), 3);
+    EXPECT_EQ(contentOf(alsoHome), "documents");
 }

@@ -36,6 +36,7 @@ AppStore::AppStore(QObject* parent)
 
     // Before any copy of this run starts: what an interrupted one left behind goes.
     Platform::removeInterruptedCopies();
+    connectQmlFace();
     m_activity = m_activityStore->load();
     refreshDisk();
     loadApps();

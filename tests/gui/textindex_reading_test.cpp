@@ -1,5 +1,6 @@
 // Reading real files: images rendered here are recognised, PDFs written here give their text.
 #include "Sorvanta/Core/TextIndex.h"
+#include "Sorvanta/Platform/DecoderClient.h"
 #include "tests/support/TempHome.h"
 
 #include <QFile>
@@ -20,6 +21,10 @@
 #endif
 
 #include <cstring>
+#include <csignal>
+#include <thread>
+
+#include <QDir>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -55,8 +60,8 @@ class TextReading : public ::testing::Test {
 protected:
     void SetUp() override
     {
-#ifdef SORVANTA_TEXT_WORKER_TESTHOOKS
-        qputenv("SORVANTA_TEXT_WORKER", SORVANTA_TEXT_WORKER_TESTHOOKS);
+#ifdef SORVANTA_DECODER_TESTHOOKS
+        qputenv("SORVANTA_DECODER", SORVANTA_DECODER_TESTHOOKS);
 #endif
         home.makeDir("Documents");
     }
@@ -183,6 +188,54 @@ TEST_F(TextReading, OnlyRegularFilesAreOpened)
     EXPECT_EQ(TextIndexer::ocr(FileUrl::fromPath(fifo), true), "") << "and it did not wait for a writer";
     EXPECT_EQ(TextIndexer::pdfText(FileUrl::fromPath(home.path("Documents/missing.pdf"))), "");
     EXPECT_EQ(TextIndexer::ocr(FileUrl::fromPath(home.write("Documents/garbage.png", "no image")), true), "");
+}
+
+// ---- a busy machine ----------------------------------------------------------------------------
+
+// The decoders this process started (the pool keeps one idle after a request).
+QList<pid_t> ourDecoders()
+{
+    QList<pid_t> found;
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        bool isPid = false;
+        const pid_t pid = entry.toInt(&isPid);
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(entry));
+        if (!isPid || !stat.open(QIODevice::ReadOnly))
+            continue;
+        // pid (comm) state ppid ...; the name may hold spaces, so read after its last ')'.
+        const QByteArray line = stat.readAll();
+        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() > 1 && fields[1].toInt() == ::getpid() && line.contains("(sorvanta-decod"))
+            found.append(pid);
+    }
+    return found;
+}
+
+TEST_F(TextReading, ADecoderStarvedOfCpuFarLongerThanTheTimeLimitStillReadsTheText)
+{
+    // The limit is on CPU time: a decoder that waits for the processor (here: stopped outright)
+    // longer than the limit has not used up its time, and its text is stored, not an empty one.
+    Platform::DecoderPool& pool = Platform::DecoderPool::shared();
+    const auto savedLimit = pool.timeLimit();
+    pool.setTimeLimit(std::chrono::seconds(3));
+    const QString path = savePng("Documents/notes.png", renderLines(sampleLines, {900, 300}, 28));
+    ASSERT_THAT(TextIndexer::ocr(FileUrl::fromPath(path), false).toStdString(), HasSubstr("Invoice"));
+    const QList<pid_t> decoders = ourDecoders();
+    ASSERT_EQ(decoders.size(), 1) << "the idle decoder the next request takes";
+    ASSERT_EQ(::kill(decoders[0], SIGSTOP), 0);
+
+    const FileItem file{FileUrl::fromPath(path), 9000, QDateTime::fromSecsSinceEpoch(1700000000, Qt::UTC), {}, {}};
+    IndexEntries entries;
+    std::thread run([&] {
+        TextIndexer indexer;
+        indexer.run({file}, [&](const IndexEntries& batch, int, int) { entries.insert(batch); });
+    });
+    std::this_thread::sleep_for(std::chrono::seconds(5));
+    ::kill(decoders[0], SIGCONT);
+    run.join();
+    pool.setTimeLimit(savedLimit);
+    ASSERT_TRUE(entries.contains(file.url));
+    EXPECT_THAT(entries.value(file.url).text.toStdString(), HasSubstr("Quarterly budget review"));
 }
 
 // ---- PDFs ------------------------------------------------------------------------------------

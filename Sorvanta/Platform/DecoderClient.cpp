@@ -83,13 +83,7 @@ DecoderPool::DecoderPool()
 DecoderPool::~DecoderPool()
 {
     stopIdleWorkers();
-    std::vector<Worker> idle;
-    {
-        std::lock_guard lock(m_mutex);
-        idle.swap(m_thumbnails.idle);
-    }
-    for (Worker& worker : idle)
-        stop(worker);
+    stopIdleThumbnailWorkers();
 }
 
 QString DecoderPool::workerPath()
@@ -286,15 +280,25 @@ std::optional<QString> DecoderPool::text(Job job, const QString& path)
     return std::nullopt;
 }
 
-void DecoderPool::stopIdleWorkers()
+void DecoderPool::stopIdle(Lane& lane)
 {
     std::vector<Worker> idle;
     {
         std::lock_guard lock(m_mutex);
-        idle.swap(m_text.idle);
+        idle.swap(lane.idle);
     }
     for (Worker& worker : idle)
         stop(worker);
+}
+
+void DecoderPool::stopIdleWorkers()
+{
+    stopIdle(m_text);
+}
+
+void DecoderPool::stopIdleThumbnailWorkers()
+{
+    stopIdle(m_thumbnails);
 }
 
 } // namespace Sorvanta::Platform

@@ -47,6 +47,8 @@ public:
 
     // Ends the text workers that are not busy (they hold the recognition models in memory).
     void stopIdleWorkers();
+    // Ends the thumbnail workers that are not busy (a worker keeps the environment it started with).
+    void stopIdleThumbnailWorkers();
 
     // The CPU time one file may take in a worker. Tests shorten it.
     void setTimeLimit(std::chrono::milliseconds limit);
@@ -80,6 +82,7 @@ private:
     enum class Exchange { answered, notDelivered, fileFailed, unavailable };
     DecoderPool();
     Lane& laneOf(Job job);
+    void stopIdle(Lane& lane);
     static bool start(Worker& worker, bool utility);
     static void stop(Worker& worker);
     static bool endedOnItsOwn(Worker& worker);

@@ -2,6 +2,7 @@
 #include "Sorvanta/Core/TextIndex.h"
 #include "Sorvanta/Platform/DecoderClient.h"
 #include "tests/support/TempHome.h"
+#include "tests/support/TestImages.h"
 
 #include <QFile>
 #include <QFont>
@@ -31,6 +32,7 @@
 
 using namespace Sorvanta;
 using Sorvanta::Testing::TempHome;
+using Sorvanta::Testing::jpegTaggedTurnedClockwise;
 using ::testing::HasSubstr;
 using ::testing::Not;
 
@@ -101,28 +103,6 @@ TEST_F(TextReading, AScreenshotNameTakesTheAccuratePath)
     EXPECT_THAT(entries.value(files[0].url).text.toStdString(), HasSubstr("Invoice number 4821"));
     EXPECT_THAT(entries.value(files[1].url).text.toStdString(), Not(HasSubstr("Invoice number 4821")));
     EXPECT_EQ(entries.value(files[0].url).mtime, 0) << "no modification date";
-}
-
-// A JPEG of `stored` whose EXIF orientation tag says "turn 90° clockwise to show" (value 6).
-QByteArray jpegTaggedTurnedClockwise(const QImage& stored)
-{
-    QByteArray jpeg;
-    QBuffer buffer(&jpeg);
-    buffer.open(QIODevice::WriteOnly);
-    stored.save(&buffer, "JPEG", 95);
-    const char exif[] = "Exif\0\0"
-                        "MM\0\x2a\0\0\0\x08"        // big-endian TIFF header, first directory at 8
-                        "\0\x01"                    // one entry:
-                        "\x01\x12\0\x03\0\0\0\x01"  // orientation, SHORT, count 1,
-                        "\0\x06\0\0"                // value 6
-                        "\0\0\0\0";                 // no further directory
-    const int exifSize = int(sizeof exif) - 1;
-    QByteArray segment("\xff\xe1", 2);
-    segment.append(char((exifSize + 2) >> 8)).append(char((exifSize + 2) & 0xff)).append(exif, exifSize);
-    // After the JFIF header that the writer puts first.
-    const int app0End = 4 + ((uchar(jpeg[4]) << 8) | uchar(jpeg[5]));
-    jpeg.insert(jpeg.startsWith("\xff\xd8\xff\xe0") ? app0End : 2, segment);
-    return jpeg;
 }
 
 TEST_F(TextReading, TheOrientationTagIsApplied)

@@ -95,14 +95,16 @@ QImage FreedesktopThumbnails::read() const
     if (!file.open(QIODevice::ReadOnly) || file.size() > largestEntry)
         return {};
     QImageReader reader(&file, "png");
-    // The keys come before the pixels; a foreign entry is not decoded at all.
-    if (reader.text(QStringLiteral("Thumb::URI")).toUtf8() != m_uri
-        || reader.text(QStringLiteral("Thumb::MTime")) != QString::number(m_mtime))
-        return {};
     const QSize size = reader.size();
     if (!size.isValid() || size.width() > 4 * side || size.height() > 4 * side)
         return {};
-    return reader.read();
+    // The reader's own text lookup splits keys at their first colon, so the keys are taken from
+    // the decoded image.
+    const QImage image = reader.read();
+    if (image.text(QStringLiteral("Thumb::URI")).toUtf8() != m_uri
+        || image.text(QStringLiteral("Thumb::MTime")) != QString::number(m_mtime))
+        return {};
+    return image;
 }
 
 bool FreedesktopThumbnails::write(const QImage& picture) const

@@ -1,6 +1,7 @@
 // Reading real files: images rendered here are recognised, PDFs written here give their text.
 #include "Sorvanta/Core/TextIndex.h"
 #include "Sorvanta/Platform/DecoderClient.h"
+#include "tests/support/DecoderProcesses.h"
 #include "tests/support/TempHome.h"
 #include "tests/support/TestImages.h"
 
@@ -33,6 +34,7 @@
 using namespace Sorvanta;
 using Sorvanta::Testing::TempHome;
 using Sorvanta::Testing::jpegTaggedTurnedClockwise;
+using Sorvanta::Testing::ourDecoders;
 using ::testing::HasSubstr;
 using ::testing::Not;
 
@@ -171,25 +173,6 @@ TEST_F(TextReading, OnlyRegularFilesAreOpened)
 }
 
 // ---- a busy machine ----------------------------------------------------------------------------
-
-// The decoders this process started (the pool keeps one idle after a request).
-QList<pid_t> ourDecoders()
-{
-    QList<pid_t> found;
-    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
-        bool isPid = false;
-        const pid_t pid = entry.toInt(&isPid);
-        QFile stat(QStringLiteral("/proc/%1/stat").arg(entry));
-        if (!isPid || !stat.open(QIODevice::ReadOnly))
-            continue;
-        // pid (comm) state ppid ...; the name may hold spaces, so read after its last ')'.
-        const QByteArray line = stat.readAll();
-        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
-        if (fields.size() > 1 && fields[1].toInt() == ::getpid() && line.contains("(sorvanta-decod"))
-            found.append(pid);
-    }
-    return found;
-}
 
 TEST_F(TextReading, ADecoderStarvedOfCpuFarLongerThanTheTimeLimitStillReadsTheText)
 {

@@ -3,6 +3,7 @@
 #include "Sorvanta/Design/ThumbnailProvider.h"
 #include "Sorvanta/Design/ThumbnailService.h"
 #include "Sorvanta/Platform/DecoderClient.h"
+#include "tests/support/DecoderProcesses.h"
 #include "tests/support/TempHome.h"
 #include "tests/support/TestImages.h"
 
@@ -29,6 +30,8 @@ extern "C" {
 #include <chrono>
 #include <future>
 #include <thread>
+
+#include <csignal>
 
 #include <sys/stat.h>
 
@@ -340,15 +343,17 @@ TEST_F(Thumbnails, TheProviderRoundTripsAnyFileNameAndFinishesOnceWithThePicture
 
 TEST_F(Thumbnails, NewestRequestsComeFirstAndOnesCancelledBeforeTheirTurnAreNeverMade)
 {
-    // Every thumbnail worker is held by a file whose read never returns, until the pool's
-    // patience runs out; meanwhile eight PDFs queue up and one more is cancelled.
-    Platform::DecoderPool& pool = Platform::DecoderPool::shared();
-    const auto savedPatience = pool.patience();
-    pool.setPatience(2s);
+    // Every thumbnail worker is held by a file whose read never returns, until the test ends
+    // them; meanwhile eight PDFs queue up and one more is cancelled.
     for (int i = 0; i < Platform::DecoderPool::thumbnailWorkers; ++i)
         ThumbnailService::shared().load(home.write(QStringLiteral("Documents/stall-the-decoder %1.pdf").arg(i), "x"),
                                         [](const QImage&) {});
-    std::this_thread::sleep_for(300ms);
+    QList<pid_t> stalled;
+    for (int wait = 0; wait < 600 && stalled.size() < Platform::DecoderPool::thumbnailWorkers; ++wait) {
+        std::this_thread::sleep_for(50ms);
+        stalled = Testing::ourDecoders();
+    }
+    ASSERT_EQ(stalled.size(), Platform::DecoderPool::thumbnailWorkers);
     std::mutex lock;
     QStringList order;
     std::vector<std::future<void>> done;
@@ -379,9 +384,10 @@ TEST_F(Thumbnails, NewestRequestsComeFirstAndOnesCancelledBeforeTheirTurnAreNeve
     std::unique_ptr<QQuickTextureFactory> none(response->textureFactory());
     EXPECT_FALSE(none);
 
+    for (const pid_t pid : stalled)
+        ::kill(pid, SIGKILL);
     for (auto& future : done)
         ASSERT_EQ(future.wait_for(60s), std::future_status::ready);
-    pool.setPatience(savedPatience);
     QTest::qWait(100);
     EXPECT_EQ(finished.size(), 1) << "finished once, also when cancelled";
     ASSERT_EQ(order.size(), 8);

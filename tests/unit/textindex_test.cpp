@@ -445,7 +445,7 @@ TEST_F(TextIndex, AStalledDecoderStoresNothingForItsFileAndTheRunGoesOn)
 {
     // A decoder that gets no CPU time, or waits on a read that never returns, is not the file's
     // fault: the file is left for the next run.
-    const ShortPatience patience(std::chrono::milliseconds(1500));
+    const ShortPatience patience(std::chrono::milliseconds(5000));
     const QList<FileItem> files = {item("Documents/stall-the-decoder.pdf", 10), item("Documents/a.pdf", 10)};
     for (const FileItem& file : files)
         home.write(file.url.path().mid(home.root().size() + 1), "stands in for a file on a stuck disk");

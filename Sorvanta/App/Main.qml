@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Window
-import Sorvanta.Shell
+import Sorvanta.App
 
 Window {
     id: mainWindow

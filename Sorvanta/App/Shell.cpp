@@ -1,27 +1,30 @@
 #include "Sorvanta/App/Shell.h"
 
+#include "Sorvanta/Design/StoreSingletons.h"
+
+#include <QHash>
 #include <QQmlEngine>
 
 namespace Sorvanta::App {
 
-Shell::Shell(AppStore& store)
-    : commands(store, settings), sidebar(store), disk(store), menuBar(store)
+Shell::Shell(AppStore& store, QObject* parent)
+    : QObject(parent), commands(store, settings), sidebar(store), disk(store), menuBar(store)
 {
-    QObject::connect(&menuBar, &MenuBarModel::openMainWindowRequested, &commands,
-                     &ShellCommands::requestMainWindow);
+    for (QObject* object : std::initializer_list<QObject*>{&settings, &commands, &sidebar, &disk, &menuBar, &folders})
+        QJSEngine::setObjectOwnership(object, QJSEngine::CppOwnership);
+    connect(&menuBar, &MenuBarModel::openMainWindowRequested, &commands, &ShellCommands::requestMainWindow);
 }
 
-void exposeShell(Shell& shell)
+Shell& shellFor(QQmlEngine& engine)
 {
-    const char* uri = "Sorvanta.Shell";
-    qmlRegisterSingletonInstance(uri, 1, 0, "AppSettings", &shell.settings);
-    qmlRegisterSingletonInstance(uri, 1, 0, "Commands", &shell.commands);
-    qmlRegisterSingletonInstance(uri, 1, 0, "Sidebar", &shell.sidebar);
-    qmlRegisterSingletonInstance(uri, 1, 0, "Disk", &shell.disk);
-    qmlRegisterSingletonInstance(uri, 1, 0, "MenuBar", &shell.menuBar);
-    qmlRegisterSingletonInstance(uri, 1, 0, "Folders", &shell.folders);
-    qmlRegisterUncreatableMetaObject(AppSection::staticMetaObject, uri, 1, 0, "Section", QStringLiteral("cases only"));
-    qmlRegisterUncreatableType<FolderAccessModel>(uri, 1, 0, "FolderAccess", QStringLiteral("enum holder"));
+    static QHash<const QQmlEngine*, Shell*> shells;
+    if (Shell* shell = shells.value(&engine))
+        return *shell;
+    AppStore* store = AppStoreSingleton::create(&engine, nullptr);
+    auto* shell = new Shell(*store, &engine);
+    shells.insert(&engine, shell);
+    QObject::connect(&engine, &QObject::destroyed, [key = &engine] { shells.remove(key); });
+    return *shell;
 }
 
 } // namespace Sorvanta::App

@@ -7,6 +7,8 @@
 #include "Sorvanta/App/ShellCommands.h"
 #include "Sorvanta/App/SidebarModel.h"
 
+#include <QObject>
+
 class QQmlEngine;
 
 namespace Sorvanta {
@@ -15,9 +17,12 @@ class AppStore;
 
 namespace Sorvanta::App {
 
-// The shell's view models over the one store; they live as long as the store.
-struct Shell {
-    explicit Shell(AppStore& store);
+// The shell's view models over one store, reachable from QML as singletons of `import
+// Sorvanta.App`: AppSettings, Commands, Sidebar, Disk, MenuBar, Folders.
+class Shell : public QObject {
+    Q_OBJECT
+public:
+    explicit Shell(AppStore& store, QObject* parent = nullptr);
 
     AppSettings settings;
     ShellCommands commands;
@@ -27,8 +32,8 @@ struct Shell {
     FolderAccessModel folders;
 };
 
-// Hands the shell to QML as singletons of the module "Sorvanta.Shell": AppSettings, Commands,
-// Sidebar, Disk, MenuBar, Folders. They stay owned by C++.
-void exposeShell(Shell& shell);
+// The shell of the store that exposeStore handed this engine, made on first use and kept as
+// long as the engine.
+Shell& shellFor(QQmlEngine& engine);
 
 } // namespace Sorvanta::App

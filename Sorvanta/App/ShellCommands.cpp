@@ -14,9 +14,12 @@ ShellCommands::ShellCommands(AppStore& store, AppSettings& settings, QObject* pa
 {
 }
 
-void ShellCommands::show(int sectionCase)
+void ShellCommands::show(const QString& caseName)
 {
-    switch (sectionCase) {
+    const auto kind = AppSection::caseNamed(caseName);
+    if (!kind)
+        return;
+    switch (*kind) {
     case AppSection::home:
     case AppSection::search:
     case AppSection::recent:
@@ -26,7 +29,7 @@ void ShellCommands::show(int sectionCase)
     case AppSection::sweep:
     case AppSection::duplicates:
     case AppSection::activity:
-        m_store.setSection(AppSection(AppSection::Case(sectionCase)));
+        m_store.setSection(AppSection(*kind));
         break;
     default:
         break; // shelves and folders carry a payload and are reached through their rows

@@ -20,8 +20,9 @@ class ShellCommands : public QObject {
 public:
     ShellCommands(AppStore& store, AppSettings& settings, QObject* parent = nullptr);
 
-    // Navigation commands: sets the store's section to that case (AppSection::Case).
-    Q_INVOKABLE void show(int sectionCase);
+    // Navigation commands: sets the store's section to the case of that name ("home", "search",
+    // "recent", "split", "sweep", "duplicates", "activity"; also "screenshots" and "apps").
+    Q_INVOKABLE void show(const QString& caseName);
     // Starts a scan that is not quiet, superseding a running one.
     Q_INVOKABLE void scanAgain();
     // A text input with the focus undoes its own typing; otherwise the newest logged operation

@@ -3,6 +3,7 @@
 #include "Sorvanta/App/TrayIcon.h"
 #include "Sorvanta/Core/AppStore.h"
 #include "Sorvanta/Core/StoreModels.h"
+#include "Sorvanta/Design/StoreRegistration.h"
 #include "Sorvanta/Platform/SingleInstance.h"
 
 #include <QApplication>
@@ -18,7 +19,7 @@ int main(int argc, char** argv)
     QApplication::setApplicationDisplayName(QStringLiteral("Sorvanta"));
     QApplication::setDesktopFileName(QStringLiteral("Sorvanta"));
     QApplication::setApplicationVersion(QStringLiteral(SORVANTA_VERSION));
-    // The tray icon decides whether closing the main window quits (ShellCommands).
+    // Whether closing the main window quits depends on the tray icon (ShellCommands).
     QApplication::setQuitOnLastWindowClosed(false);
 
     // Before the store: a second copy must not read or write the activity log.
@@ -30,13 +31,13 @@ int main(int argc, char** argv)
 
     Sorvanta::AppStore store;
     Sorvanta::StoreModels models(store);
-    Sorvanta::App::Shell shell(store);
-    Sorvanta::App::exposeShell(shell);
+    QQmlApplicationEngine engine;
+    Sorvanta::exposeStore(engine, store, models);
+    Sorvanta::App::Shell& shell = Sorvanta::App::shellFor(engine);
     QObject::connect(&instance, &Sorvanta::Platform::SingleInstance::raiseRequested, &shell.commands,
                      &Sorvanta::App::ShellCommands::requestMainWindow);
     Sorvanta::App::TrayIcon tray(shell);
 
-    QQmlApplicationEngine engine;
     QObject::connect(&engine, &QQmlApplicationEngine::objectCreationFailed, &app,
                      [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
     engine.load(QUrl(QStringLiteral("qrc:/Sorvanta/App/Main.qml")));

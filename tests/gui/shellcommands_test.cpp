@@ -133,11 +133,13 @@ TEST_F(Commands, NavigationCommandsSetTheirSections)
     ShellCommands commands(store, settings);
     for (AppSection::Case kind : {AppSection::search, AppSection::recent, AppSection::split, AppSection::sweep,
                                   AppSection::duplicates, AppSection::activity, AppSection::home}) {
-        commands.show(kind);
+        commands.show(AppSection(kind).caseName());
         EXPECT_EQ(store.section(), AppSection(kind));
     }
     store.setSection(AppSection::recent);
-    commands.show(AppSection::folder); // needs a name: ignored
+    commands.show("folder"); // needs a name: ignored
+    EXPECT_EQ(store.section(), AppSection(AppSection::recent));
+    commands.show("Recent"); // not a case name
     EXPECT_EQ(store.section(), AppSection(AppSection::recent));
 }
 

@@ -40,7 +40,7 @@ QVariant FolderAccessModel::data(const QModelIndex& index, int role) const
     case NoteRole:
         return note(folder.name, folder.note);
     case StatusRole:
-        return int(status(folder.name));
+        return statusName(status(folder.name));
     default:
         return {};
     }
@@ -94,6 +94,19 @@ bool FolderAccessModel::allAnswered() const
 QString FolderAccessModel::continueTitle() const
 {
     return allAnswered() ? QStringLiteral("Continue") : QStringLiteral("Continue with what’s allowed");
+}
+
+QString FolderAccessModel::statusName(Status status)
+{
+    switch (status) {
+    case Allowed:
+        return QStringLiteral("allowed");
+    case Refused:
+        return QStringLiteral("refused");
+    case NotAsked:
+        break;
+    }
+    return QStringLiteral("notAsked");
 }
 
 FolderAccessModel::Status FolderAccessModel::status(const QString& name) const

@@ -16,7 +16,7 @@ class FolderAccessModel : public QAbstractListModel {
     Q_PROPERTY(QString continueTitle READ continueTitle NOTIFY answersChanged)
 
 public:
-    enum Role { NameRole = Qt::UserRole + 1, ColorRole, NoteRole, StatusRole };
+    enum Role { NameRole = Qt::UserRole + 1, ColorRole, NoteRole, StatusRole /* "notAsked", "allowed", "refused" */ };
     // What the row's control shows.
     enum Status { NotAsked, Allowed, Refused };
     Q_ENUM(Status)
@@ -42,6 +42,7 @@ public:
     bool allAnswered() const;
     QString continueTitle() const;
     Status status(const QString& name) const;
+    static QString statusName(Status status);
     // The refusal hint for a refused folder, else the fallback (the folder's note).
     QString note(const QString& name, const QString& fallback) const;
 

@@ -4,6 +4,7 @@
 #include "Sorvanta/Core/AppStore.h"
 
 #include <QCoreApplication>
+#include <QKeySequence>
 #include <QMetaObject>
 #include <QPointer>
 
@@ -34,6 +35,11 @@ void ShellCommands::show(const QString& caseName)
     default:
         break; // shelves and folders carry a payload and are reached through their rows
     }
+}
+
+QString ShellCommands::keyText(const QString& portable)
+{
+    return QKeySequence(portable, QKeySequence::PortableText).toString(QKeySequence::NativeText);
 }
 
 void ShellCommands::scanAgain()

@@ -42,6 +42,9 @@ public:
     Q_INVOKABLE void mainWindowClosed();
     Q_INVOKABLE void quit();
 
+    // A shortcut written portably ("Ctrl+,") in the platform's own key text.
+    Q_INVOKABLE static QString keyText(const QString& portable);
+
     Q_INVOKABLE void requestMainWindow() { emit mainWindowRequested(); }
     Q_INVOKABLE void requestSettings() { emit settingsRequested(); }
 

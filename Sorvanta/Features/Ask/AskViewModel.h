@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QStringList>
 #include <QVariantList>
+#include <QtQml/qqmlregistration.h>
 
 #include <optional>
 
@@ -23,6 +24,7 @@ namespace Sorvanta {
 // one says. Its only state of its own is the file the user last clicked.
 class AskViewModel : public QObject {
     Q_OBJECT
+    QML_ELEMENT
     Q_PROPERTY(Sorvanta::AppStore* store READ store WRITE setStore NOTIFY storeChanged)
     Q_PROPERTY(QString searchText READ searchText WRITE setSearchText NOTIFY searchTextChanged)
     Q_PROPERTY(bool showsClear READ showsClear NOTIFY searchTextChanged)

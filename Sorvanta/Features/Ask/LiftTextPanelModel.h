@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QString>
 #include <QUrl>
+#include <QtQml/qqmlregistration.h>
 
 #include <optional>
 
@@ -14,6 +15,8 @@ namespace Sorvanta {
 // its folder and the text read from it. Empty (`present` false) while there is no current result.
 class LiftTextPanelModel : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by the ask screen's view model")
     Q_PROPERTY(bool present READ present NOTIFY changed)
     Q_PROPERTY(QUrl url READ url NOTIFY changed)
     Q_PROPERTY(QString name READ name NOTIFY changed)

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QUrl>
 #include <QVariantList>
+#include <QtQml/qqmlregistration.h>
 
 // The three things every screen that shows a file lets the user do with it, done the same way
 // everywhere. They go straight to the desktop: no store, no activity entry, no toast.
@@ -38,10 +39,12 @@ void run(Action action, const FileUrl& url);
 
 namespace Sorvanta {
 
-// The file actions for QML. `menu`: one map per context-menu item, in order, with `title` and
-// `action` (the number `run` takes).
+// The file actions for QML, as the singleton `FileActions`. `menu`: one map per context-menu
+// item, in order, with `title` and `action` (the number `run` takes).
 class FileActionsObject : public QObject {
     Q_OBJECT
+    QML_NAMED_ELEMENT(FileActions)
+    QML_SINGLETON
     Q_PROPERTY(QVariantList menu READ menu CONSTANT)
 
 public:

@@ -1,6 +1,6 @@
 // The shared file actions against the real clipboard, a file manager that a private session bus
 // carries, and the desktop's URL handling.
-#include "Sorvanta/Features/Ask/FileActions.h"
+#include "Sorvanta/Design/FileActions.h"
 
 #include "tests/support/TempHome.h"
 
@@ -135,4 +135,4 @@ TEST(FileActions, RevealAsksTheFileManagerToShowTheOneFile)
 
 } // namespace
 
-#include "ask_fileactions_test.moc"
+#include "fileactions_test.moc"

@@ -1,4 +1,4 @@
-#include "Sorvanta/Features/Ask/FileActions.h"
+#include "Sorvanta/Design/FileActions.h"
 
 #include "Sorvanta/Platform/Reveal.h"
 

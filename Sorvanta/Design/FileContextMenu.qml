@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import Sorvanta.Features.Ask
+import Sorvanta.Design
 
 // The file menu every screen attaches to a file: its items and their order come from the file
 // actions.

@@ -79,16 +79,16 @@ protected:
 TEST_F(AskViewModelTest, ChoosesOneOfFourStatesByBlankResultsAndPhase)
 {
     AskViewModel& vm = view();
-    EXPECT_EQ(vm.state(), AskViewModel::start);
+    EXPECT_EQ(vm.state(), AskViewModel::Start);
     EXPECT_FALSE(vm.showsClear());
 
     type("   \t ");
-    EXPECT_EQ(vm.state(), AskViewModel::start); // blank after spaces and tabs
+    EXPECT_EQ(vm.state(), AskViewModel::Start); // blank after spaces and tabs
     EXPECT_TRUE(vm.showsClear());               // but not empty
     type("pdfs");
-    EXPECT_EQ(vm.state(), AskViewModel::found);
+    EXPECT_EQ(vm.state(), AskViewModel::Found);
     type("zebra");
-    EXPECT_EQ(vm.state(), AskViewModel::noResults);
+    EXPECT_EQ(vm.state(), AskViewModel::NoResults);
 
     // While a scan that shows its progress runs, nothing found reads as still reading; what is
     // found shows at once, and a blank question shows the start help.
@@ -100,21 +100,21 @@ TEST_F(AskViewModelTest, ChoosesOneOfFourStatesByBlankResultsAndPhase)
     });
     store->scan(false);
     waitForPhase(*store, AppStore::scanning);
-    EXPECT_EQ(vm.state(), AskViewModel::stillReading);
+    EXPECT_EQ(vm.state(), AskViewModel::StillReading);
     type("pdfs");
-    EXPECT_EQ(vm.state(), AskViewModel::found);
+    EXPECT_EQ(vm.state(), AskViewModel::Found);
     type("");
-    EXPECT_EQ(vm.state(), AskViewModel::start);
+    EXPECT_EQ(vm.state(), AskViewModel::Start);
     type("zebra");
-    EXPECT_EQ(vm.state(), AskViewModel::stillReading);
+    EXPECT_EQ(vm.state(), AskViewModel::StillReading);
     mayFinish.open();
     waitForPhase(*store, AppStore::ready);
     settle(*store);
-    EXPECT_EQ(vm.state(), AskViewModel::noResults);
+    EXPECT_EQ(vm.state(), AskViewModel::NoResults);
 
     // A question of filler words only finds nothing.
     type("the files");
-    EXPECT_EQ(vm.state(), AskViewModel::noResults);
+    EXPECT_EQ(vm.state(), AskViewModel::NoResults);
 }
 
 TEST_F(AskViewModelTest, SearchesOncePerTurnForEveryChangeOfThatTurn)
@@ -222,7 +222,7 @@ TEST_F(AskViewModelTest, ChipsFollowTheFiltersAndRemovingOneEditsTheQuestion)
     vm.removeChip(0);
     EXPECT_EQ(store->searchText(), "");
     QCoreApplication::processEvents();
-    EXPECT_EQ(vm.state(), AskViewModel::start);
+    EXPECT_EQ(vm.state(), AskViewModel::Start);
 }
 
 TEST_F(AskViewModelTest, NoResultsOffersEachFilterWhoseRemovalFindsSomething)
@@ -230,7 +230,7 @@ TEST_F(AskViewModelTest, NoResultsOffersEachFilterWhoseRemovalFindsSomething)
     AskViewModel& vm = view();
     // Only the source hides everything: without it three PDFs; without the kind, nothing.
     type("pdfs from slack");
-    ASSERT_EQ(vm.state(), AskViewModel::noResults);
+    ASSERT_EQ(vm.state(), AskViewModel::NoResults);
     EXPECT_EQ(vm.noResultsTitle(), "No match — but we’re close");
     EXPECT_EQ(vm.noResultsHint(), "One of these filters is hiding everything.");
     ASSERT_EQ(vm.alternatives().size(), 1);
@@ -249,7 +249,7 @@ TEST_F(AskViewModelTest, NoResultsOffersEachFilterWhoseRemovalFindsSomething)
     vm.removeAlternative(0);
     QCoreApplication::processEvents();
     EXPECT_EQ(store->searchText(), "pdfs");
-    EXPECT_EQ(vm.state(), AskViewModel::found);
+    EXPECT_EQ(vm.state(), AskViewModel::Found);
 
     // One filter and no words: without it the question is empty and finds nothing.
     type("from slack");

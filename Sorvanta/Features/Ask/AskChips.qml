@@ -22,6 +22,7 @@ Row {
             required property var modelData
             required property int index
 
+            objectName: "chip" + index
             height: 32
             width: chipRow.implicitWidth + 12 + 6
             radius: 10
@@ -50,6 +51,7 @@ Row {
                     color: "white"
                 }
                 AbstractButton {
+                    objectName: "removeChip" + chip.index
                     implicitWidth: 20
                     implicitHeight: 20
                     focusPolicy: Qt.NoFocus

@@ -51,6 +51,7 @@ Rectangle {
 
         AbstractButton {
             id: clear
+            objectName: "clearButton"
             visible: box.viewModel.showsClear
             implicitWidth: 26
             implicitHeight: 26

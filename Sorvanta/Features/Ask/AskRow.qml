@@ -19,6 +19,7 @@ Item {
     required property string arrivalText
     required property string detailText
     property bool on: false
+    readonly property alias contextMenu: menu
 
     signal selected()
 
@@ -42,12 +43,10 @@ Item {
         spacing: 12
 
         // The thumbnail's place: 44 × 44, corner radius 8.
-        Rectangle {
+        Item {
             id: thumbnail
             Layout.preferredWidth: 44
             Layout.preferredHeight: 44
-            radius: 8
-            color: SV.soft
         }
 
         ColumnLayout {

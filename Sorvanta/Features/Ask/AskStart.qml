@@ -29,7 +29,7 @@ ColumnLayout {
             PillButton {
                 required property string modelData
                 required property int index
-                kind: PillButton.Soft
+                kind: PillButton.Kind.Soft
                 height: 32
                 text: modelData
                 onClicked: start.viewModel.chooseExample(index)

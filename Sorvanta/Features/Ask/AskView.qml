@@ -39,7 +39,7 @@ FocusScope {
             Layout.fillWidth: true
             Layout.fillHeight: true
             Layout.topMargin: 4
-            visible: vm.state === AskViewModel.State.start
+            visible: vm.state === AskViewModel.Start
             viewModel: vm
         }
 
@@ -47,21 +47,21 @@ FocusScope {
             Layout.fillWidth: true
             Layout.fillHeight: true
             Layout.bottomMargin: 20
-            visible: vm.state === AskViewModel.State.found
+            visible: vm.state === AskViewModel.Found
             viewModel: vm
         }
 
         AskStillReading {
             Layout.fillWidth: true
             Layout.fillHeight: true
-            visible: vm.state === AskViewModel.State.stillReading
+            visible: vm.state === AskViewModel.StillReading
         }
 
         NoResults {
             Layout.fillWidth: true
             Layout.fillHeight: true
             Layout.bottomMargin: 20
-            visible: vm.state === AskViewModel.State.noResults
+            visible: vm.state === AskViewModel.NoResults
             viewModel: vm
         }
     }

@@ -84,15 +84,15 @@ bool AskViewModel::isBlank(const QString& text)
 
 void AskViewModel::update()
 {
-    State state = start;
+    State state = Start;
     if (!m_results || isBlank(m_results->text()))
-        state = start;
+        state = Start;
     else if (m_results->rowCount() > 0)
-        state = found;
+        state = Found;
     else if (m_store->phase() == AppStore::scanning)
-        state = stillReading;
+        state = StillReading;
     else
-        state = noResults;
+        state = NoResults;
     updateCurrent();
     emit resultsChanged();
     if (state != m_state) {

@@ -50,7 +50,8 @@ class AskViewModel : public QObject {
     Q_PROPERTY(QVariantList alternatives READ alternatives NOTIFY resultsChanged)
 
 public:
-    enum State { start, found, stillReading, noResults };
+    // Capitalised: QML reaches enumerators through the type name only when they are.
+    enum State { Start, Found, StillReading, NoResults };
     Q_ENUM(State)
 
     // The store's search is asked for this many results.
@@ -118,7 +119,7 @@ private:
     QPointer<AppStore> m_store;
     AskResultListModel* m_results = nullptr;
     LiftTextPanelModel* m_panel;
-    State m_state = start;
+    State m_state = Start;
     int m_currentRow = -1;
     std::optional<FileUrl> m_selected;
     QList<NoResultsHelp::Alternative> m_alternatives;

@@ -22,12 +22,10 @@ Rectangle {
         spacing: 12
 
         // The thumbnail's place: as wide as the panel, 160 high, corner radius 14.
-        Rectangle {
+        Item {
             id: thumbnail
             Layout.fillWidth: true
             Layout.preferredHeight: 160
-            radius: 14
-            color: SV.card
         }
 
         ColumnLayout {
@@ -115,8 +113,8 @@ Rectangle {
             id: copy
             objectName: "copyText"
             Layout.fillWidth: true
-            kind: PillButton.Accent
-            height: 34
+            kind: PillButton.Kind.Accent
+            Layout.preferredHeight: 34
             text: "Copy text  " + copyShortcut.nativeText
             enabled: panelView.panel.hasText
             onClicked: FileActions.copyText(panelView.panel.text)
@@ -125,13 +123,13 @@ Rectangle {
         Row {
             spacing: 6
             PillButton {
-                kind: PillButton.Soft
+                kind: PillButton.Kind.Soft
                 height: 34
                 text: "Open"
                 onClicked: FileActions.open(panelView.panel.url)
             }
             PillButton {
-                kind: PillButton.Soft
+                kind: PillButton.Kind.Soft
                 height: 34
                 text: "Show in Folder"
                 onClicked: FileActions.reveal(panelView.panel.url)

@@ -60,6 +60,7 @@ Rectangle {
                     required property var modelData
                     required property int index
 
+                    objectName: "alternative" + index
                     Layout.fillWidth: true
                     implicitHeight: 50
                     onClicked: help.viewModel.removeAlternative(index)

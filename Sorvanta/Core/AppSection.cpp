@@ -1,5 +1,7 @@
 #include "Sorvanta/Core/AppSection.h"
 
+#include <QMetaEnum>
+
 namespace Sorvanta {
 
 AppSection AppSection::forShelf(ShelfKind kind)
@@ -24,6 +26,20 @@ std::optional<ShelfKind> AppSection::shelfKind() const
 QString AppSection::shelfRawValue() const
 {
     return m_kind == shelf ? Shelves::rawValue(m_shelf) : QString();
+}
+
+QString AppSection::caseName() const
+{
+    return QString::fromLatin1(QMetaEnum::fromType<Case>().valueToKey(m_kind));
+}
+
+std::optional<AppSection::Case> AppSection::caseNamed(const QString& name)
+{
+    bool ok = false;
+    const int value = QMetaEnum::fromType<Case>().keyToValue(name.toLatin1().constData(), &ok);
+    if (!ok || name.isEmpty())
+        return std::nullopt;
+    return Case(value);
 }
 
 size_t qHash(const AppSection& section, size_t seed)

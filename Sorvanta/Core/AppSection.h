@@ -12,7 +12,8 @@ namespace Sorvanta {
 // Where the main window is: one page per case, a shelf or folder page with its payload.
 class AppSection {
     Q_GADGET
-    Q_PROPERTY(Case kind READ kind CONSTANT)
+    // The case by its name ("home", "shelf", …): QML enumerations cannot hold lower-case names.
+    Q_PROPERTY(QString kind READ caseName CONSTANT)
     Q_PROPERTY(QString shelf READ shelfRawValue CONSTANT)
     Q_PROPERTY(QString folder READ folderName CONSTANT)
 
@@ -26,6 +27,9 @@ public:
     static AppSection forFolder(const QString& name);
 
     Case kind() const { return m_kind; }
+    QString caseName() const;
+    // The case of a name; none for any other text.
+    static std::optional<Case> caseNamed(const QString& name);
     std::optional<ShelfKind> shelfKind() const;
     QString shelfRawValue() const;
     QString folderName() const { return m_folder; }

@@ -40,7 +40,9 @@ class AppStore : public QObject {
     Q_OBJECT
     Q_PROPERTY(Sorvanta::AppSection section READ section WRITE setSection NOTIFY sectionChanged)
     Q_PROPERTY(QString searchText READ searchText WRITE setSearchText NOTIFY searchTextChanged)
-    Q_PROPERTY(Phase phase READ phase NOTIFY phaseChanged)
+    // The phase by its case name ("idle", "scanning", "ready"): QML enumerations cannot hold
+    // lower-case names.
+    Q_PROPERTY(QString phase READ phaseName NOTIFY phaseChanged)
     Q_PROPERTY(qint64 freeBytes READ freeBytes NOTIFY freeBytesChanged)
     Q_PROPERTY(qint64 totalBytes READ totalBytes NOTIFY totalBytesChanged)
     Q_PROPERTY(qint64 fileOpsVersion READ fileOpsVersion NOTIFY fileOpsVersionChanged)
@@ -70,6 +72,7 @@ public:
     const QHash<FileUrl, QString>& sources() const { return m_sources; }
     const std::optional<IndexingProgress>& indexing() const { return m_indexing; }
     Phase phase() const { return m_phase; }
+    QString phaseName() const;
     const ScanProgress& progress() const { return m_progress; }
     const std::map<PileKind, QList<SweepItem>>& piles() const { return m_piles; }
     const QList<DuplicateGroup>& duplicates() const { return m_duplicates; }

@@ -1,0 +1,87 @@
+#include "tests/support/QuickTestSetup.h"
+
+#include "Sorvanta/Design/StoreRegistration.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QLocale>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QUrl>
+
+namespace Sorvanta::Testing {
+
+// One engine's store: the home first, so that the store reads and writes inside it.
+struct QuickTestSetup::Session {
+    TempHome home;
+    AppStore store;
+    StoreModels models{store};
+    TestHomeAccess access{home, store};
+};
+
+QuickTestSetup::QuickTestSetup() = default;
+
+QuickTestSetup::~QuickTestSetup() = default;
+
+void QuickTestSetup::applicationAvailable()
+{
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+}
+
+void QuickTestSetup::qmlEngineAvailable(QQmlEngine* engine)
+{
+    // Each test file runs in an engine of its own; the previous file's store goes with it.
+    m_session.reset();
+    m_session = std::make_unique<Session>();
+    exposeStore(*engine, m_session->store, m_session->models);
+    engine->rootContext()->setContextProperty(QStringLiteral("testHome"), &m_session->access);
+}
+
+void QuickTestSetup::cleanupTestCase()
+{
+    if (m_session)
+        m_session->store.waitForBackgroundWork();
+}
+
+TestHomeAccess::TestHomeAccess(TempHome& home, AppStore& store, QObject* parent)
+    : QObject(parent), m_home(home), m_store(store)
+{
+}
+
+QString TestHomeAccess::path(const QString& relative) const { return m_home.path(relative); }
+
+QUrl TestHomeAccess::url(const QString& relative) const
+{
+    return QUrl::fromLocalFile(m_home.path(relative));
+}
+
+QUrl TestHomeAccess::write(const QString& relative, int size)
+{
+    return QUrl::fromLocalFile(m_home.write(relative, patternBytes(size, qHash(relative))));
+}
+
+bool TestHomeAccess::exists(const QString& relative) const
+{
+    return QFileInfo::exists(m_home.path(relative));
+}
+
+void TestHomeAccess::scan()
+{
+    m_store.scan(false);
+    settle();
+}
+
+void TestHomeAccess::settle()
+{
+    QElapsedTimer timer;
+    timer.start();
+    do {
+        m_store.waitForBackgroundWork();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    } while (m_store.phase() == AppStore::scanning && timer.elapsed() < 20'000);
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+}
+
+} // namespace Sorvanta::Testing

@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QObject>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 
 namespace Sorvanta::Sweep {
 
@@ -12,6 +13,7 @@ namespace Sorvanta::Sweep {
 // by side, so a file name never goes through a rich-text parser.
 class MiddleElidedLine : public QObject {
     Q_OBJECT
+    QML_ELEMENT
     Q_PROPERTY(QString name READ name WRITE setName NOTIFY inputChanged)
     Q_PROPERTY(QString reason READ reason WRITE setReason NOTIFY inputChanged)
     Q_PROPERTY(QFont nameFont READ nameFont WRITE setNameFont NOTIFY inputChanged)

@@ -4,7 +4,7 @@
 #include "Sorvanta/Design/Fmt.h"
 #include "Sorvanta/Features/Sweep/SweepTexts.h"
 
-#include <QMetaType>
+#include <QMetaEnum>
 
 namespace Sorvanta::Sweep {
 
@@ -108,6 +108,11 @@ SweepViewModel::Body SweepViewModel::body() const
     if (itemCount() > 0)
         return list;
     return scanning() ? reading : empty;
+}
+
+QString SweepViewModel::bodyName() const
+{
+    return QString::fromLatin1(QMetaEnum::fromType<Body>().valueToKey(body()));
 }
 
 QString SweepViewModel::pileTitle() const

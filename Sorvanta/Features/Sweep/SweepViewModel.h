@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QString>
 #include <QUrl>
+#include <QtQml/qqmlregistration.h>
 
 #include <optional>
 
@@ -19,6 +20,7 @@ namespace Sorvanta::Sweep {
 // store on each change, and every action goes through the store.
 class SweepViewModel : public QObject {
     Q_OBJECT
+    QML_ELEMENT
     Q_PROPERTY(QObject* store READ storeObject WRITE setStoreObject NOTIFY storeChanged)
 
     // Header.
@@ -33,7 +35,9 @@ class SweepViewModel : public QObject {
     Q_PROPERTY(QAbstractItemModel* chips READ chips CONSTANT)
 
     // The area below the chips.
-    Q_PROPERTY(Body body READ body NOTIFY changed)
+    // The body by its case name ("reading", "empty", "cleared", "list"): QML enumerations
+    // cannot hold lower-case names.
+    Q_PROPERTY(QString body READ bodyName NOTIFY changed)
     Q_PROPERTY(QString pileTitle READ pileTitle NOTIFY changed)
     Q_PROPERTY(QString detailLine READ detailLine NOTIFY changed)
     Q_PROPERTY(QString trashSelectedLabel READ trashSelectedLabel NOTIFY changed)
@@ -70,6 +74,7 @@ public:
     QAbstractItemModel* chips() { return &m_chips; }
 
     Body body() const;
+    QString bodyName() const;
     QString pileTitle() const;
     QString detailLine() const;
     QString trashSelectedLabel() const;

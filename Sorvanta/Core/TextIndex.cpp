@@ -4,7 +4,7 @@
 #include "Sorvanta/Core/TextIndexFile.h"
 #include "Sorvanta/Platform/AppData.h"
 #include "Sorvanta/Platform/DownloadOrigin.h"
-#include "Sorvanta/Platform/TextWorkerClient.h"
+#include "Sorvanta/Platform/DecoderClient.h"
 #include "Sorvanta/Platform/UserFolders.h"
 
 #include <QDir>
@@ -17,7 +17,7 @@
 
 namespace Sorvanta {
 
-using Platform::TextWorkerPool;
+using Platform::DecoderPool;
 
 namespace {
 
@@ -192,12 +192,15 @@ void TextIndexer::run(const QList<FileItem>& files, const BatchCallback& batch, 
         // One thread per file of the chunk; results are kept in the order they finish.
         std::mutex resultsLock;
         std::vector<std::pair<FileUrl, IndexEntry>> results;
+        int finished = 0;
         std::vector<std::thread> readers;
         for (qsizetype i = start; i < end; ++i) {
             readers.emplace_back([&, i] {
-                IndexEntry entry = read(due[i], downloads);
+                std::optional<IndexEntry> entry = read(due[i], downloads);
                 std::lock_guard lock(resultsLock);
-                results.emplace_back(due[i].url, std::move(entry));
+                ++finished;
+                if (entry)
+                    results.emplace_back(due[i].url, std::move(*entry));
             });
         }
         for (std::thread& reader : readers)
@@ -209,7 +212,7 @@ void TextIndexer::run(const QList<FileItem>& files, const BatchCallback& batch, 
         }
         for (auto& [url, entry] : results)
             pending.insert(url, std::move(entry));
-        done += int(results.size());
+        done += finished;
         if (pending.size() >= entriesPerBatch || done == total) {
             report(pending, done, total);
             pending.clear();
@@ -221,17 +224,25 @@ void TextIndexer::run(const QList<FileItem>& files, const BatchCallback& batch, 
         report(pending, done, total);
     save();
     // The workers hold the recognition models; a later run starts them again.
-    TextWorkerPool::shared().stopIdleWorkers();
+    DecoderPool::shared().stopIdleWorkers();
 }
 
-IndexEntry TextIndexer::read(const FileItem& file, const FileUrl& downloads) const
+std::optional<IndexEntry> TextIndexer::read(const FileItem& file, const FileUrl& downloads) const
 {
     const QString ext = file.url.lowerExtension();
     IndexEntry entry;
+    std::optional<QString> text = QString();
     if (ext == QLatin1String("pdf"))
-        entry.text = pdfText(file.url);
+        text = DecoderPool::shared().text(DecoderPool::Job::pdfText, file.url.path());
     else if (imageExts().contains(ext))
-        entry.text = ocr(file.url, Scanner::looksLikeScreenshot(file.url.fileName()));
+        text = DecoderPool::shared().text(Scanner::looksLikeScreenshot(file.url.fileName())
+                                              ? DecoderPool::Job::recogniseAccurate
+                                              : DecoderPool::Job::recogniseFast,
+                                          file.url.path());
+    // Nothing is known of a file whose decoder never answered: it stays due for the next run.
+    if (!text)
+        return std::nullopt;
+    entry.text = std::move(*text);
     if (!downloads.isEmpty() && file.url.isInside(downloads))
         entry.source = source(file.url);
     entry.mtime = mtimeOf(file);
@@ -253,13 +264,14 @@ void TextIndexer::save() const
 
 QString TextIndexer::pdfText(const FileUrl& file)
 {
-    return TextWorkerPool::shared().perform(TextWorkerPool::Job::pdfText, file.path());
+    return DecoderPool::shared().text(DecoderPool::Job::pdfText, file.path()).value_or(QString());
 }
 
 QString TextIndexer::ocr(const FileUrl& file, bool accurate)
 {
-    return TextWorkerPool::shared().perform(
-        accurate ? TextWorkerPool::Job::recogniseAccurate : TextWorkerPool::Job::recogniseFast, file.path());
+    return DecoderPool::shared()
+        .text(accurate ? DecoderPool::Job::recogniseAccurate : DecoderPool::Job::recogniseFast, file.path())
+        .value_or(QString());
 }
 
 std::optional<QString> TextIndexer::source(const FileUrl& file)

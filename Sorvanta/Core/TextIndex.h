@@ -60,7 +60,8 @@ public:
 
     QString cacheFile() const { return m_cacheFile; }
 
-    // The page text of a PDF: at most 15 pages, at most 30,000 characters (grapheme clusters).
+    // The page text of a PDF: at most 15 pages, at most 30,000 characters (grapheme clusters);
+    // empty also when no decoder answered.
     static QString pdfText(const FileUrl& file);
     // The recognised lines of an image, joined by newlines. `accurate` reads a larger copy with
     // language correction; otherwise a smaller copy without it.
@@ -74,7 +75,8 @@ public:
     static double mtimeOf(const FileItem& file);
 
 private:
-    IndexEntry read(const FileItem& file, const FileUrl& downloads) const;
+    // Nothing when the file's decoder gave no answer (it could not start, or stalled).
+    std::optional<IndexEntry> read(const FileItem& file, const FileUrl& downloads) const;
     void waitUntilLoaded() const;
 
     QString m_cacheFile;

@@ -26,14 +26,40 @@ void SweepItemListModel::reload()
 {
     const auto it = m_store.piles().find(m_store.selectedPile());
     setRecords(it == m_store.piles().end() ? QList<SweepItem>() : it->second);
+    const QSet<FileUrl>& ticked = m_store.checked();
+    m_ticks.resize(m_records.size());
+    m_checkedCount = 0;
+    for (qsizetype row = 0; row < m_records.size(); ++row)
+        m_checkedCount += (m_ticks[row] = ticked.contains(m_records[row].file.url));
     emit checkedCountChanged();
 }
 
 void SweepItemListModel::ticksChanged()
 {
-    if (!m_records.isEmpty())
-        emit dataChanged(index(0), index(rowCount() - 1), {checked});
-    emit checkedCountChanged();
+    // One signal per run of adjacent flipped rows: a tick is one row, a new pile's preselection
+    // or a cleared set is a few runs, never the whole list.
+    const QSet<FileUrl>& ticked = m_store.checked();
+    const int before = m_checkedCount;
+    qsizetype runStart = -1;
+    for (qsizetype row = 0; row <= m_records.size(); ++row) {
+        bool flipped = false;
+        if (row < m_records.size()) {
+            const bool on = ticked.contains(m_records[row].file.url);
+            flipped = on != m_ticks[row];
+            if (flipped) {
+                m_ticks[row] = on;
+                m_checkedCount += on ? 1 : -1;
+            }
+        }
+        if (flipped && runStart < 0)
+            runStart = row;
+        if (!flipped && runStart >= 0) {
+            emit dataChanged(index(int(runStart)), index(int(row - 1)), {checked});
+            runStart = -1;
+        }
+    }
+    if (m_checkedCount != before)
+        emit checkedCountChanged();
 }
 
 QString SweepItemListModel::pile() const
@@ -48,9 +74,7 @@ QString SweepItemListModel::title() const
 
 int SweepItemListModel::checkedCount() const
 {
-    return int(std::count_if(m_records.begin(), m_records.end(), [this](const SweepItem& item) {
-        return m_store.checked().contains(item.file.url);
-    }));
+    return m_checkedCount;
 }
 
 QString SweepItemListModel::bytesText() const

@@ -10,7 +10,8 @@ class AppStore;
 
 // The items of the store's selected pile, in pile order, with their tick state. It follows
 // the store: a new pile list or another selected pile resets it; a changed set of ticks only
-// updates the `checked` role of the rows.
+// updates the `checked` role of the rows whose tick flipped, so ticking one row of a long pile
+// redraws that row alone.
 //
 // Roles: the file roles of FileRoles.h, `reason`, `checked` (the store ticks it), `preselected`.
 class SweepItemListModel : public RecordListModel<SweepItem> {
@@ -46,6 +47,8 @@ private:
     void ticksChanged();
 
     const AppStore& m_store;
+    QList<bool> m_ticks; // each row's tick as last reported, to tell which rows flipped
+    int m_checkedCount = 0;
 };
 
 } // namespace Sorvanta

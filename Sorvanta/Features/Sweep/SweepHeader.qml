@@ -1,0 +1,59 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Sorvanta.Design
+import Sorvanta.Features.Sweep
+
+// "Sweep" with the total of all piles counting up, the line about the Trash, and "Scan again".
+RowLayout {
+    id: header
+
+    required property SweepViewModel viewModel
+
+    spacing: 14
+
+    ColumnLayout {
+        spacing: 2
+
+        RowLayout {
+            spacing: 8
+
+            Label {
+                text: qsTr("Sweep")
+                font: Typography.rounded(28, Font.ExtraBold)
+                color: SV.ink
+            }
+
+            Label {
+                objectName: "sweepTotal"
+                text: header.viewModel.totalText
+                textFormat: Text.PlainText
+                font: Typography.rounded(28, Font.ExtraBold)
+                color: SV.green
+            }
+        }
+
+        Label {
+            text: qsTr("Everything goes to the Trash first. iCloud-only files are skipped.")
+            font: Typography.rounded(13.5)
+            color: SV.sub
+        }
+    }
+
+    Item {
+        Layout.fillWidth: true
+    }
+
+    PillButton {
+        objectName: "scanAgain"
+        kind: PillButton.Soft
+        height: 34
+        text: qsTr("Scan again")
+        symbol: "arrow.clockwise"
+        enabled: !header.viewModel.scanning
+        ToolTip.visible: hovered
+        ToolTip.text: qsTr("Ctrl+R")
+        ToolTip.delay: 600
+        onClicked: header.viewModel.rescan()
+    }
+}

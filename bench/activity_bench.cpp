@@ -1,5 +1,5 @@
 // The activity log is rewritten in full after every file operation, and read once at start-up;
-// copies and moves across filesystems go through a temporary name.
+// copies write an unnamed file and link it into place when complete.
 #include "Sorvanta/Core/ActivityLog.h"
 #include "Sorvanta/Core/FileOps.h"
 

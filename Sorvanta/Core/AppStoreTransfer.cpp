@@ -2,6 +2,7 @@
 #include "Sorvanta/Core/AppStore.h"
 
 #include "Sorvanta/Core/FileOps.h"
+#include "Sorvanta/Platform/FileMoves.h"
 
 #include <QPointer>
 
@@ -31,6 +32,29 @@ ActivityEntry transferEntry(const QList<ActivityEntry::Move>& moves, const FileU
         QStringLiteral("%1 %2 to %3").arg(copy ? QStringLiteral("Copied") : QStringLiteral("Moved"), fileCount(moves.size()), folder.fileName()),
         QStringLiteral("Split view"), moves, false,
         copy ? ActivityEntry::Kind::copy : ActivityEntry::Kind::move};
+}
+
+// Where each moved record now is. A folder whose source is still there moved only in part (what
+// changed during the copy, or could not leave, stayed with it): its catalogued files then move
+// one by one, each only when it really went.
+QHash<FileUrl, FileUrl> relocation(const QList<ActivityEntry::Move>& moves, const QList<FileItem>& files)
+{
+    QHash<FileUrl, FileUrl> moved;
+    for (const ActivityEntry::Move& move : moves) {
+        if (!Platform::isFolder(move.original.path())) {
+            moved.insert(move.original, move.inTrash);
+            continue;
+        }
+        const qsizetype prefix = move.original.path().size();
+        for (const FileItem& file : files) {
+            if (file.url == move.original || !file.url.isInside(move.original))
+                continue;
+            const FileUrl to = FileUrl::fromPath(move.inTrash.path() + file.url.path().mid(prefix));
+            if (!Platform::itemExists(file.url.path()) && Platform::itemExists(to.path()))
+                moved.insert(file.url, to);
+        }
+    }
+    return moved;
 }
 
 } // namespace
@@ -93,7 +117,7 @@ void AppStore::finishTransfer(const QList<ActivityEntry::Move>& moves, const Fil
     const ActivityEntry entry = transferEntry(moves, folder, copy, entryDate());
     logEntry(entry);
     if (!copy)
-        relocate(forward(moves));
+        relocate(relocation(moves, m_files));
     countFileOperation();
     showToast(QStringLiteral("%1 %2 to %3").arg(fileCount(n), copy ? QStringLiteral("copied") : QStringLiteral("moved"), target),
               entry.id, false);
@@ -116,7 +140,7 @@ void AppStore::applyRenames(const QList<QPair<FileItem, QString>>& plan)
         QStringLiteral("Renamed %1 by the text inside").arg(fileCount(moves.size())),
         QStringLiteral("Smart rename"), moves, false, ActivityEntry::Kind::rename};
     logEntry(entry);
-    relocate(forward(moves));
+    relocate(relocation(moves, m_files));
     countFileOperation();
     showToast(QStringLiteral("Renamed %1").arg(fileCount(moves.size())), entry.id, false);
 }

@@ -18,7 +18,11 @@
 #include <QJsonObject>
 #include <QSignalSpy>
 
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/statvfs.h>
+#include <unistd.h>
 
 using namespace Sorvanta;
 using namespace Sorvanta::Testing;
@@ -442,4 +446,57 @@ TEST_F(FileOperations, UndoOfACraftedTrashEntryMovesNothingFromOutsideATrash)
         EXPECT_TRUE(QFileInfo::exists(cases[i].inTrash)) << cases[i].what;
         EXPECT_FALSE(QFileInfo::exists(cases[i].original)) << cases[i].what;
     }
+}
+
+namespace {
+
+// Marks the file immutable (even root cannot remove it then) for the object's lifetime.
+class Immutable {
+public:
+    explicit Immutable(const QString& path) : m_fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC))
+    {
+        int flags = 0;
+        m_ok = m_fd >= 0 && ::ioctl(m_fd, FS_IOC_GETFLAGS, &flags) == 0
+            && (flags |= FS_IMMUTABLE_FL, ::ioctl(m_fd, FS_IOC_SETFLAGS, &flags) == 0);
+    }
+    ~Immutable()
+    {
+        int flags = 0;
+        if (m_ok && ::ioctl(m_fd, FS_IOC_GETFLAGS, &flags) == 0) {
+            flags &= ~FS_IMMUTABLE_FL;
+            ::ioctl(m_fd, FS_IOC_SETFLAGS, &flags);
+        }
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    bool ok() const { return m_ok; }
+
+private:
+    int m_fd;
+    bool m_ok = false;
+};
+
+} // namespace
+
+TEST_F(FileOperations, AFolderMovedInPartAcrossFilesystemsKeepsWhatStayedWhereItIs)
+{
+    ScratchMount volume(home.path("Volume"));
+    if (!volume.mounted())
+        GTEST_SKIP() << "mounting a tmpfs was refused";
+    const FileItem loose = real("Downloads/Album/a.jpg"), locked = real("Downloads/Album/locked.jpg");
+    const Immutable pinned(locked.url.path());
+    if (!pinned.ok())
+        GTEST_SKIP() << "this filesystem or user cannot make a file immutable";
+    AppStore& store = makeStore();
+    applyScan(store, catalogue({loose, locked}));
+
+    store.transfer({FileUrl::fromPath(home.path("Downloads/Album"))}, FileUrl::fromPath(volume.path()), false);
+    waitUntil([&] { return !store.transferring(); });
+    // The file that could not leave stays, in its folder; only the other one is at the destination.
+    EXPECT_TRUE(exists("Downloads/Album/locked.jpg"));
+    EXPECT_FALSE(exists("Downloads/Album/a.jpg"));
+    EXPECT_EQ(QDir(volume.path("Album")).entryList(QDir::Files), QStringList{"a.jpg"});
+    EXPECT_EQ(store.toast()->message, "1 file moved to Volume");
+    EXPECT_EQ(store.files()[0].url, FileUrl::fromPath(volume.path("Album/a.jpg")));
+    EXPECT_EQ(store.files()[1].url, locked.url);
 }

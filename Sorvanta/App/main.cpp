@@ -24,9 +24,16 @@ int main(int argc, char** argv)
 
     // Before the store: a second copy must not read or write the activity log.
     Sorvanta::Platform::SingleInstance instance;
-    if (!instance.acquire()) {
-        std::fprintf(stderr, "Sorvanta is already running, or its lock in ~/.local/share/Sorvanta cannot be taken.\n");
+    switch (instance.acquire()) {
+    case Sorvanta::Platform::SingleInstance::Outcome::acquired:
+        break;
+    case Sorvanta::Platform::SingleInstance::Outcome::anotherCopyRuns:
+        // The running copy has been asked to raise its window.
         return 0;
+    case Sorvanta::Platform::SingleInstance::Outcome::cannotLock:
+        std::fprintf(stderr, "Sorvanta cannot start: its lock in ~/.local/share/Sorvanta cannot be taken "
+                             "(the folder or the lock file is not the user's own, or is a symbolic link).\n");
+        return 1;
     }
 
     Sorvanta::AppStore store;

@@ -9,8 +9,6 @@
 
 using Sorvanta::AskView::removePhrase;
 
-inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
-
 namespace {
 
 struct Case {

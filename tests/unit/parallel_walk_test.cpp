@@ -2,6 +2,7 @@
 // over real trees: files, their records, the folders refused, and where a stop cuts the walk.
 #include "Sorvanta/Platform/FolderWalker.h"
 
+#include "tests/support/NoThreads.h"
 #include "tests/support/Printers.h"
 #include "tests/support/TempHome.h"
 
@@ -107,6 +108,22 @@ TEST(ParallelWalk, HandsOverExactlyWhatTheOneThreadWalkDoes)
         EXPECT_EQ(many.seen, one.seen) << threads << " threads";
         EXPECT_EQ(many.entered.load(), one.entered.load()) << threads << " threads";
     }
+}
+
+TEST(ParallelWalk, ThreadsThatCannotStartLeaveTheWalkToTheCaller)
+{
+    Testing::TempHome home;
+    const QString top = home.makeDir("Documents");
+    makeTree(home, top);
+    ::chmod(QFile::encodeName(home.root()).constData(), 0755); // the child reads as nobody
+    const FileUrl root = FileUrl::fromPath(top);
+    Recorder one;
+    ASSERT_TRUE(Platform::walkFolder(root, one, 1));
+    EXPECT_EQ(Testing::inChildWithoutThreads([&] {
+                  Recorder many;
+                  return Platform::walkFolder(root, many, 4) && many.seen == one.seen;
+              }),
+              0);
 }
 
 TEST(ParallelWalk, AStopCutsTheWalkWhereTheOneThreadWalkIsCut)

@@ -426,12 +426,7 @@ private:
             m_work.wait(lock, [this] { return m_closing || !m_queue.empty(); });
             if (m_closing)
                 return;
-            Job* job = takeFirst();
-            lock.unlock();
-            read(*job);
-            lock.lock();
-            job->done = true;
-            m_ready.notify_all();
+            readFirst(lock);
         }
     }
 
@@ -452,30 +447,28 @@ private:
         m_queue.clear();
     }
 
-    Job* takeFirst() // under m_mutex
+    // Reads the queued folder that comes first in walk order; `lock` holds m_mutex around it.
+    void readFirst(std::unique_lock<std::mutex>& lock)
     {
         std::pop_heap(m_queue.begin(), m_queue.end(), Later());
         Job* job = m_queue.back();
         m_queue.pop_back();
         job->taken = true;
-        return job;
+        lock.unlock();
+        read(*job);
+        lock.lock();
+        job->done = true;
+        m_ready.notify_all();
     }
 
     void waitFor(Job& job)
     {
         std::unique_lock lock(m_mutex);
         while (!job.done) {
-            if (!job.taken) {
-                // Everything before it in walk order is done, so it is the first queued.
-                Job* first = takeFirst();
-                lock.unlock();
-                read(*first);
-                lock.lock();
-                first->done = true;
-                m_ready.notify_all();
-                continue;
-            }
-            m_ready.wait(lock);
+            if (!job.taken)
+                readFirst(lock); // everything before it in walk order is done: it is the first queued
+            else
+                m_ready.wait(lock);
         }
     }
 

@@ -119,5 +119,7 @@ int main(int argc, char** argv)
     std::printf("ratio scan / find: %.2f\n", scan / find);
     std::printf("peak memory: %.1f MB (process), %.1f MB above the start\n", peak / 1024.0,
                 (peak - baseline) / 1024.0);
+    if (files > 0)
+        std::printf("bytes per catalogued file: %.0f\n", (peak - baseline) * 1024.0 / double(files));
     return 0;
 }

@@ -19,6 +19,9 @@ public:
     // An absolute path; "." and ".." segments and doubled or trailing slashes are removed.
     // A relative or empty path gives the empty location.
     static FileUrl fromPath(const QString& path);
+    // A path known to be absolute and clean already (built from a clean folder path and entry
+    // names, as a folder walk does), taken as it is.
+    static FileUrl fromCleanPath(QString path) { return FileUrl(std::move(path)); }
     // Only file: URLs are accepted; anything else gives the empty location.
     static FileUrl fromQUrl(const QUrl& url);
 

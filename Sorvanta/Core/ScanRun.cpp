@@ -10,6 +10,7 @@
 #include "Sorvanta/Platform/UserFolders.h"
 
 #include <algorithm>
+#include <thread>
 
 namespace Sorvanta {
 
@@ -18,6 +19,8 @@ namespace {
 constexpr qint64 reportEvery = 400;
 constexpr double inRootCap = 0.9;
 constexpr double filesForCap = 20'000;
+// Threads that read the folders of a root, the scanning thread's own included.
+constexpr unsigned walkThreads = 6;
 
 using Progress = std::function<void(const ScanProgress&)>;
 
@@ -35,7 +38,7 @@ bool isProject(const QStringList& entryNames)
 FileItem makeItem(const Platform::WalkedFile& walked, const Platform::FileMetadataReader& metadata)
 {
     FileItem item;
-    item.url = FileUrl::fromPath(walked.path);
+    item.url = FileUrl::fromCleanPath(walked.path); // the walk builds its paths clean
     item.size = walked.size;
     item.modified = walked.modified;
     item.added = metadata.added(item.url, walked.birth);
@@ -66,12 +69,15 @@ public:
         return !isProject(folder.entryNames);
     }
 
+    bool stopped() const override { return m_cancel.isCancelled(); }
+
     void file(const Platform::WalkedFile& walked) override
     {
-        FileItem item = makeItem(walked, m_metadata);
-        const QString ext = item.url.pathExtension();
-        if (ext == QLatin1String("xcodeproj") || ext == QLatin1String("xcworkspace"))
+        // A project extension: the name ends in it after at least one other character (a walk
+        // reports no name that begins with ".").
+        if (walked.path.endsWith(QLatin1String(".xcodeproj")) || walked.path.endsWith(QLatin1String(".xcworkspace")))
             return;
+        FileItem item = makeItem(walked, m_metadata);
         if (walked.topLevel)
             m_topLevel.append(item);
         m_files.append(std::move(item));
@@ -151,7 +157,8 @@ ScanResult Scanner::runBlocking(const Progress& callback, const CancelToken& can
                     others.append(*other);
             QList<FileItem> topLevel;
             RootWalk walk(root, i, others, *metadata, in.files, topLevel, progress, cancel);
-            walked = Platform::walkFolder(root.url, walk);
+            walked = Platform::walkFolder(root.url, walk,
+                                          int(std::clamp<unsigned>(std::thread::hardware_concurrency(), 1, walkThreads)));
             if (!topLevel.isEmpty())
                 in.topLevel.insert(root.name, topLevel);
         }

@@ -1,5 +1,6 @@
 #include "Sorvanta/Core/Scanner.h"
 
+#include "tests/support/NoThreads.h"
 #include "tests/support/TempHome.h"
 
 #include <gtest/gtest.h>
@@ -9,10 +10,7 @@
 
 #include <QDir>
 
-#include <grp.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -378,26 +376,5 @@ TEST_F(DuplicateFinder, ThreadsThatCannotStartAreNotFatal)
     const QList<DuplicateGroup> expected = Scanner::findDuplicates(files);
     ASSERT_EQ(expected.size(), 2);
 
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0))
-            ::_exit(3);
-        const rlimit none{1, 1};
-        if (::setrlimit(RLIMIT_NPROC, &none) != 0)
-            ::_exit(4);
-        bool threadRefused = false;
-        try {
-            std::thread([] {}).join();
-        } catch (const std::system_error&) {
-            threadRefused = true;
-        }
-        if (!threadRefused)
-            ::_exit(5);
-        ::_exit(Scanner::findDuplicates(files) == expected ? 0 : 1);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status)) << "signal " << WTERMSIG(status);
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(Testing::inChildWithoutThreads([&] { return Scanner::findDuplicates(files) == expected; }), 0);
 }

@@ -68,9 +68,10 @@ void AppStore::setRenameFiles(const std::optional<QList<FileItem>>& files)
     assign(m_renameFiles, files, &AppStore::renameFilesChanged);
 }
 
-void AppStore::setFiles(QList<FileItem> files, CatalogIndex index)
+void AppStore::setFiles(QList<FileItem> files, CatalogIndex index, bool attachTexts)
 {
-    index.attach(m_lowerTexts, m_sources);
+    if (attachTexts)
+        index.attach(m_lowerTexts, m_sources);
     std::swap(m_catalog, index);
     retire(std::move(index), replace(m_files, std::move(files), &AppStore::filesChanged));
 }

@@ -33,6 +33,8 @@
 namespace Sorvanta {
 
 struct PreparedScan;
+struct TextMaps;
+struct TextsAbsorbed;
 
 // The one application store. It lives on the GUI thread; every screen reads application state
 // through it and changes it only through its operations. Long work (scans, indexing, app
@@ -299,7 +301,8 @@ private:
     void setIndexing(std::optional<IndexingProgress> value) { assignAlways(m_indexing, value, &AppStore::indexingChanged); }
     void setJustCleared(std::optional<JustCleared> value) { assignAlways(m_justCleared, value, &AppStore::justClearedChanged); }
     void setPendingTrash(std::optional<TrashRequest> value) { assignAlways(m_pendingTrash, std::move(value), &AppStore::pendingTrashChanged); }
-    void setFiles(QList<FileItem> files, CatalogIndex index);
+    // `attachTexts`: bring the store's texts and sources into the index (unless it has them).
+    void setFiles(QList<FileItem> files, CatalogIndex index, bool attachTexts = true);
 
     void applyScan(PreparedScan prepared);
     void autoSelectPile();
@@ -308,6 +311,8 @@ private:
     void applyLibrary(LibraryLists lists, const std::optional<LibraryVerdict>& verdict = std::nullopt);
     // `lowerTexts`, when given, holds the entries' texts already lower-cased off the GUI thread.
     void absorb(const QHash<FileUrl, IndexEntry>& entries, const QHash<FileUrl, QString>* lowerTexts = nullptr);
+    // Takes text maps a scan merged with its cached entries in place of the store's own.
+    void takeTexts(TextMaps merged, const TextsAbsorbed& absorbed);
     void startDiskRefreshLoop();
     // Carries the request out at once when its source skips the confirmation, else leaves it pending.
     void submitTrash(TrashRequest request);

@@ -13,6 +13,19 @@
 
 namespace Sorvanta {
 
+// The store's text maps: taken when a scan starts, handed back with the cached entries in them.
+struct TextMaps {
+    QHash<FileUrl, QString> texts;
+    QHash<FileUrl, QString> lowerTexts;
+    QHash<FileUrl, QString> sources;
+};
+
+// Whether absorbing entries brought any text, any source.
+struct TextsAbsorbed {
+    bool texts = false;
+    bool sources = false;
+};
+
 namespace {
 
 constexpr PileKind autoSelectOrder[] = {PileKind::forgotten, PileKind::installers,
@@ -28,6 +41,32 @@ QHash<FileUrl, QString> lowered(const QHash<FileUrl, IndexEntry>& entries)
     return out;
 }
 
+// Brings the entries' texts and sources into the maps and the catalogue's rows. `lowerTexts`,
+// when given, holds the texts already lower-cased.
+TextsAbsorbed absorbInto(QHash<FileUrl, QString>& texts, QHash<FileUrl, QString>& lowerTexts,
+                    QHash<FileUrl, QString>& sources, CatalogIndex& catalog,
+                    const QHash<FileUrl, IndexEntry>& entries, const QHash<FileUrl, QString>* lowered)
+{
+    TextsAbsorbed out;
+    for (auto it = entries.constBegin(); it != entries.constEnd(); ++it) {
+        if (!it->text.isEmpty()) {
+            // Looked up, not `value(key, fallback)`: the fallback would be lower-cased every time.
+            const auto given = lowered ? lowered->constFind(it.key()) : QHash<FileUrl, QString>::const_iterator();
+            const QString lower = lowered && given != lowered->constEnd() ? *given : it->text.toLower();
+            texts.insert(it.key(), it->text);
+            lowerTexts.insert(it.key(), lower);
+            catalog.setLowerText(it.key(), lower);
+            out.texts = true;
+        }
+        if (it->source) {
+            sources.insert(it.key(), *it->source);
+            catalog.setSource(it.key(), *it->source);
+            out.sources = true;
+        }
+    }
+    return out;
+}
+
 } // namespace
 
 // Everything about a scan result that can be worked out before the GUI thread sees it.
@@ -40,6 +79,9 @@ struct PreparedScan {
     LibraryLists library;
     LibraryLists shown;     // the store's lists when the scan started
     LibraryVerdict verdict; // `library` against `shown`
+    TextMaps known;         // the store's text maps when the scan started
+    TextMaps merged;        // `known` with the cached entries absorbed, as `catalog` holds them
+    TextsAbsorbed absorbed;
 };
 
 void AppStore::scan(bool quiet)
@@ -60,7 +102,9 @@ void AppStore::scan(bool quiet)
     QThreadPool& pool = quiet ? m_utilityPool : m_userPool;
     const LibraryPlaces places = LibraryPlaces::current();
     LibraryLists shown{m_shelves, m_recent, m_justLanded, m_screenshots};
-    pool.start([self, runner, indexer, cancel, quiet, generation, places, shown = std::move(shown)] {
+    TextMaps known{m_texts, m_lowerTexts, m_sources};
+    pool.start([self, runner, indexer, cancel, quiet, generation, places, shown = std::move(shown),
+                known = std::move(known)] {
         if (quiet)
             Platform::lowerCurrentThreadPriority();
         auto progress = [self, quiet](const ScanProgress& report) {
@@ -82,6 +126,14 @@ void AppStore::scan(bool quiet)
                 return entry.value().text.isEmpty() && !entry.value().source;
             });
             prepared->cachedLowerTexts = lowered(prepared->cachedTexts);
+            // What applying the scan would do to the text maps and the catalogue, done here
+            // against the maps of the moment the scan started.
+            prepared->catalog.attach(known.lowerTexts, known.sources);
+            prepared->merged = known;
+            prepared->absorbed = absorbInto(prepared->merged.texts, prepared->merged.lowerTexts,
+                                            prepared->merged.sources, prepared->catalog,
+                                            prepared->cachedTexts, &prepared->cachedLowerTexts);
+            prepared->known = known;
             prepared->places = places;
             prepared->library = buildLibraryLists(prepared->result.files, prepared->catalog, places);
             prepared->verdict = LibraryVerdict::compare(prepared->library, shown);
@@ -101,7 +153,13 @@ void AppStore::applyScan(PreparedScan prepared)
     assign(m_piles, std::move(prepared.result.piles), &AppStore::pilesChanged);
     assign(m_duplicates, std::move(prepared.result.duplicates), &AppStore::duplicatesChanged);
     const QList<FileItem> scanned = prepared.result.files;
-    setFiles(std::move(prepared.result.files), std::move(prepared.catalog));
+    // The texts worked out with the scan hold while the store's maps are still the ones it took;
+    // otherwise (an indexing batch or a file operation changed them) they are brought in here.
+    const bool textsHold = m_texts.isSharedWith(prepared.known.texts)
+        && m_lowerTexts.isSharedWith(prepared.known.lowerTexts) && m_sources.isSharedWith(prepared.known.sources);
+    if (!textsHold)
+        prepared.catalog.clearTexts();
+    setFiles(std::move(prepared.result.files), std::move(prepared.catalog), !textsHold);
     // The lists built with the scan hold unless a handler of the change above altered the
     // catalogue or the folders; aging out of "recent" is caught up here.
     const LibraryPlaces now = LibraryPlaces::current();
@@ -119,7 +177,10 @@ void AppStore::applyScan(PreparedScan prepared)
     } else
         applyLibrary(buildLibraryLists(m_files, m_catalog, now));
     loadApps();
-    absorb(prepared.cachedTexts, &prepared.cachedLowerTexts);
+    if (textsHold)
+        takeTexts(std::move(prepared.merged), prepared.absorbed);
+    else
+        absorb(prepared.cachedTexts, &prepared.cachedLowerTexts);
     // Trashes, moves and renames that ended while the walk ran may or may not show in what it
     // found: without this a trashed file would come back (as the copy a duplicate group keeps,
     // say) and a moved one would be listed where it no longer is.
@@ -209,29 +270,27 @@ void AppStore::startIndexing(bool applyCached)
 
 void AppStore::absorb(const QHash<FileUrl, IndexEntry>& entries, const QHash<FileUrl, QString>* lowerTexts)
 {
-    bool textSet = false;
-    bool sourceSet = false;
-    for (auto it = entries.constBegin(); it != entries.constEnd(); ++it) {
-        if (!it->text.isEmpty()) {
-            // Looked up, not `value(key, fallback)`: the fallback would be lower-cased every time.
-            const auto given = lowerTexts ? lowerTexts->constFind(it.key()) : QHash<FileUrl, QString>::const_iterator();
-            const QString lower = lowerTexts && given != lowerTexts->constEnd() ? *given : it->text.toLower();
-            m_texts.insert(it.key(), it->text);
-            m_lowerTexts.insert(it.key(), lower);
-            m_catalog.setLowerText(it.key(), lower);
-            textSet = true;
-        }
-        if (it->source) {
-            m_sources.insert(it.key(), *it->source);
-            m_catalog.setSource(it.key(), *it->source);
-            sourceSet = true;
-        }
-    }
-    if (textSet) {
+    const TextsAbsorbed absorbed = absorbInto(m_texts, m_lowerTexts, m_sources, m_catalog, entries, lowerTexts);
+    if (absorbed.texts) {
         emit textsChanged();
         emit lowerTextsChanged();
     }
-    if (sourceSet)
+    if (absorbed.sources)
+        emit sourcesChanged();
+}
+
+// The signals are those absorbing the entries here would have sent.
+void AppStore::takeTexts(TextMaps merged, const TextsAbsorbed& absorbed)
+{
+    std::swap(m_texts, merged.texts);
+    std::swap(m_lowerTexts, merged.lowerTexts);
+    std::swap(m_sources, merged.sources);
+    retire(std::move(merged));
+    if (absorbed.texts) {
+        emit textsChanged();
+        emit lowerTextsChanged();
+    }
+    if (absorbed.sources)
         emit sourcesChanged();
 }
 

@@ -65,6 +65,14 @@ void CatalogIndex::setSource(const FileUrl& url, const QString& source)
         m_rows[size_t(*i)].source = source;
 }
 
+void CatalogIndex::clearTexts()
+{
+    for (CatalogRow& row : m_rows) {
+        row.lowerText.clear();
+        row.source.clear();
+    }
+}
+
 void CatalogIndex::remove(const QList<FileItem>& files, const QSet<FileUrl>& urls)
 {
     std::vector<CatalogRow> rows;

@@ -41,6 +41,8 @@ public:
     void attach(const QHash<FileUrl, QString>& lowerTexts, const QHash<FileUrl, QString>& sources);
     void setLowerText(const FileUrl& url, const QString& lowerText);
     void setSource(const FileUrl& url, const QString& source);
+    // Forgets every row's text and source.
+    void clearTexts();
 
     // Upkeep in step with the catalogue. `files` is the catalogue the rows stand for, position
     // by position: every row whose file's URL is in `urls` goes, as the store drops every record

@@ -1,6 +1,7 @@
 // What a rescan tells the screens: the library lists signal only when they changed, whether the
 // scan saw them changed, time moved on while it ran, or the store changed them meanwhile.
 #include "Sorvanta/Core/AppStore.h"
+#include "Sorvanta/Core/Query.h"
 #include "Sorvanta/Core/Settings.h"
 
 #include "tests/support/HeldScan.h"
@@ -104,4 +105,35 @@ TEST_F(Rescan, ListsTheStoreChangedDuringTheScanAreComparedAnew)
     Spies spies(store);
     applyScan(store, catalogue({doc}));
     EXPECT_EQ(spies.counts(), (QList<int>{0, 0, 0, 0}));
+}
+
+TEST_F(Rescan, CachedTextsArriveWhetherOrNotTheStoreChangedItsTextsMeanwhile)
+{
+    const FileItem a = real("Documents/a.pdf"), b = real("Documents/b.pdf"), c = real("Documents/c.pdf");
+    writeTextCache({{a, "Alpha minutes", std::nullopt}, {b, "Bravo receipt", QString("Gmail")},
+                    {c, "Charlie notes", std::nullopt}});
+    AppStore& store = makeStore();
+    QSignalSpy texts(&store, &AppStore::textsChanged), sources(&store, &AppStore::sourcesChanged);
+    applyScan(store, catalogue({a, b}));
+    EXPECT_EQ(texts.count(), 1);
+    EXPECT_EQ(sources.count(), 1);
+    auto found = [&](const char* question) {
+        QStringList out;
+        for (const AskResult& result : store.ask(QueryParser::parse(question, now()), 300))
+            out << result.file.url.fileName() + (result.snippet ? ": " + *result.snippet : QString());
+        return out;
+    };
+    EXPECT_EQ(found("alpha"), QStringList{"a.pdf: Alpha minutes"});
+    EXPECT_EQ(found("pdfs from gmail"), QStringList{"b.pdf"});
+
+    // A rename while the next scan runs changes the store's texts: the scan's are brought in anew.
+    auto gate = startHeldScan(store, catalogue({a, b, c}));
+    store.applyRenames({{a, "a2.pdf"}});
+    finish(store, *gate);
+    EXPECT_EQ(names(store.files()), (QStringList{"a2.pdf", "b.pdf", "c.pdf"}));
+    EXPECT_EQ(found("alpha"), QStringList{"a2.pdf: Alpha minutes"});
+    EXPECT_EQ(found("charlie"), QStringList{"c.pdf: Charlie notes"});
+    EXPECT_EQ(found("receipt from gmail"), QStringList{"b.pdf: Bravo receipt"});
+    EXPECT_EQ(store.texts().size(), 3);
+    EXPECT_EQ(store.lowerTexts().value(c.url), "charlie notes");
 }

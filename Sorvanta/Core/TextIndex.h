@@ -50,9 +50,10 @@ public:
     IndexEntries cached(const QList<FileItem>& files) const;
 
     // Reads every due file (images and PDFs without a fresh entry, screenshots first then the most
-    // recently used, at most 6,000, plus every other due file in Downloads), four at a time.
-    // Blocks until done or cancelled; `batch` is called on the calling thread, in order. A chunk
-    // of four that has started is always finished, even when `cancel` fires meanwhile.
+    // recently used, at most 6,000, plus every other due file in Downloads), four at a time from
+    // one queue. Blocks until done or cancelled; `batch` is called on the calling thread, in
+    // order, with the entries finished since the last call (every 24 entries, and at the end).
+    // `cancel` is looked at before each file is taken; the files already taken always finish.
     void run(const QList<FileItem>& files, const BatchCallback& batch, const CancelToken& cancel = {});
 
     // Writes the whole cache to its file, atomically. Failures are ignored.
@@ -60,7 +61,8 @@ public:
 
     QString cacheFile() const { return m_cacheFile; }
 
-    // The page text of a PDF: at most 15 pages, at most 30,000 characters (grapheme clusters).
+    // The page text of a PDF: at most 15 pages, at most 30,000 characters (grapheme clusters);
+    // empty also when no decoder answered.
     static QString pdfText(const FileUrl& file);
     // The recognised lines of an image, joined by newlines. `accurate` reads a larger copy with
     // language correction; otherwise a smaller copy without it.
@@ -74,7 +76,8 @@ public:
     static double mtimeOf(const FileItem& file);
 
 private:
-    IndexEntry read(const FileItem& file, const FileUrl& downloads) const;
+    // Nothing when the file's decoder gave no answer (it could not start, or stalled).
+    std::optional<IndexEntry> read(const FileItem& file, const FileUrl& downloads) const;
     void waitUntilLoaded() const;
 
     QString m_cacheFile;

@@ -1,6 +1,7 @@
 #include "Sorvanta/Design/StoreRegistration.h"
 
 #include "Sorvanta/Design/StoreSingletons.h"
+#include "Sorvanta/Design/ThumbnailProvider.h"
 #include "Sorvanta/Design/Typography.h"
 
 #include <QHash>
@@ -64,6 +65,8 @@ void exposeStore(QQmlEngine& engine, AppStore& store, StoreModels& models)
         engine.addImportPath(QStringLiteral("qrc:/"));
     QJSEngine::setObjectOwnership(&store, QJSEngine::CppOwnership);
     QJSEngine::setObjectOwnership(&models, QJSEngine::CppOwnership);
+    if (!engine.imageProvider(QLatin1String(ThumbnailProvider::providerId)))
+        engine.addImageProvider(QLatin1String(ThumbnailProvider::providerId), new ThumbnailProvider);
     exposed().insert(&engine, {&store, &models});
     QObject::connect(&engine, &QObject::destroyed, [key = &engine] { exposed().remove(key); });
 }

@@ -1,6 +1,9 @@
 // Reading real files: images rendered here are recognised, PDFs written here give their text.
 #include "Sorvanta/Core/TextIndex.h"
+#include "Sorvanta/Platform/DecoderClient.h"
+#include "tests/support/DecoderProcesses.h"
 #include "tests/support/TempHome.h"
+#include "tests/support/TestImages.h"
 
 #include <QFile>
 #include <QFont>
@@ -20,12 +23,18 @@
 #endif
 
 #include <cstring>
+#include <csignal>
+#include <thread>
+
+#include <QDir>
 
 #include <sys/stat.h>
 #include <unistd.h>
 
 using namespace Sorvanta;
 using Sorvanta::Testing::TempHome;
+using Sorvanta::Testing::jpegTaggedTurnedClockwise;
+using Sorvanta::Testing::ourDecoders;
 using ::testing::HasSubstr;
 using ::testing::Not;
 
@@ -55,8 +64,8 @@ class TextReading : public ::testing::Test {
 protected:
     void SetUp() override
     {
-#ifdef SORVANTA_TEXT_WORKER_TESTHOOKS
-        qputenv("SORVANTA_TEXT_WORKER", SORVANTA_TEXT_WORKER_TESTHOOKS);
+#ifdef SORVANTA_DECODER_TESTHOOKS
+        qputenv("SORVANTA_DECODER", SORVANTA_DECODER_TESTHOOKS);
 #endif
         home.makeDir("Documents");
     }
@@ -96,28 +105,6 @@ TEST_F(TextReading, AScreenshotNameTakesTheAccuratePath)
     EXPECT_THAT(entries.value(files[0].url).text.toStdString(), HasSubstr("Invoice number 4821"));
     EXPECT_THAT(entries.value(files[1].url).text.toStdString(), Not(HasSubstr("Invoice number 4821")));
     EXPECT_EQ(entries.value(files[0].url).mtime, 0) << "no modification date";
-}
-
-// A JPEG of `stored` whose EXIF orientation tag says "turn 90° clockwise to show" (value 6).
-QByteArray jpegTaggedTurnedClockwise(const QImage& stored)
-{
-    QByteArray jpeg;
-    QBuffer buffer(&jpeg);
-    buffer.open(QIODevice::WriteOnly);
-    stored.save(&buffer, "JPEG", 95);
-    const char exif[] = "Exif\0\0"
-                        "MM\0\x2a\0\0\0\x08"        // big-endian TIFF header, first directory at 8
-                        "\0\x01"                    // one entry:
-                        "\x01\x12\0\x03\0\0\0\x01"  // orientation, SHORT, count 1,
-                        "\0\x06\0\0"                // value 6
-                        "\0\0\0\0";                 // no further directory
-    const int exifSize = int(sizeof exif) - 1;
-    QByteArray segment("\xff\xe1", 2);
-    segment.append(char((exifSize + 2) >> 8)).append(char((exifSize + 2) & 0xff)).append(exif, exifSize);
-    // After the JFIF header that the writer puts first.
-    const int app0End = 4 + ((uchar(jpeg[4]) << 8) | uchar(jpeg[5]));
-    jpeg.insert(jpeg.startsWith("\xff\xd8\xff\xe0") ? app0End : 2, segment);
-    return jpeg;
 }
 
 TEST_F(TextReading, TheOrientationTagIsApplied)
@@ -183,6 +170,62 @@ TEST_F(TextReading, OnlyRegularFilesAreOpened)
     EXPECT_EQ(TextIndexer::ocr(FileUrl::fromPath(fifo), true), "") << "and it did not wait for a writer";
     EXPECT_EQ(TextIndexer::pdfText(FileUrl::fromPath(home.path("Documents/missing.pdf"))), "");
     EXPECT_EQ(TextIndexer::ocr(FileUrl::fromPath(home.write("Documents/garbage.png", "no image")), true), "");
+}
+
+TEST_F(TextReading, ReadersSharingOneQueueGiveTheSameTextsAsReadingOneByOneInBatchesOfTwentyFour)
+{
+    QList<FileItem> files;
+    for (int i = 0; i < 30; ++i) {
+        const QStringList lines = {QStringLiteral("Invoice number %1").arg(4000 + i * 37),
+                                   sampleLines[i % sampleLines.size()]};
+        const QString path = savePng(QStringLiteral("Documents/page-%1.png").arg(i), renderLines(lines, {700, 160}, 26));
+        files.append({FileUrl::fromPath(path), 9000, QDateTime::fromSecsSinceEpoch(1700000000 - i, Qt::UTC), {}, {}});
+    }
+    IndexEntries entries;
+    QList<int> doneCounts, batchSizes;
+    TextIndexer indexer;
+    indexer.run(files, [&](const IndexEntries& batch, int done, int) {
+        entries.insert(batch);
+        doneCounts.append(done);
+        batchSizes.append(int(batch.size()));
+    });
+    EXPECT_EQ(doneCounts, (QList<int>{24, 30}));
+    EXPECT_EQ(batchSizes, (QList<int>{24, 6}));
+    ASSERT_EQ(entries.size(), 30);
+    for (const FileItem& file : files) {
+        const QString alone = TextIndexer::ocr(file.url, false);
+        EXPECT_THAT(alone.toStdString(), HasSubstr("Invoice number"));
+        EXPECT_EQ(entries.value(file.url).text, alone) << file.url.path().toStdString();
+    }
+}
+
+// ---- a busy machine ----------------------------------------------------------------------------
+
+TEST_F(TextReading, ADecoderStarvedOfCpuFarLongerThanTheTimeLimitStillReadsTheText)
+{
+    // The limit is on CPU time: a decoder that waits for the processor (here: stopped outright)
+    // longer than the limit has not used up its time, and its text is stored, not an empty one.
+    Platform::DecoderPool& pool = Platform::DecoderPool::shared();
+    const auto savedLimit = pool.timeLimit();
+    pool.setTimeLimit(std::chrono::seconds(3));
+    const QString path = savePng("Documents/notes.png", renderLines(sampleLines, {900, 300}, 28));
+    ASSERT_THAT(TextIndexer::ocr(FileUrl::fromPath(path), false).toStdString(), HasSubstr("Invoice"));
+    const QList<pid_t> decoders = ourDecoders();
+    ASSERT_EQ(decoders.size(), 1) << "the idle decoder the next request takes";
+    ASSERT_EQ(::kill(decoders[0], SIGSTOP), 0);
+
+    const FileItem file{FileUrl::fromPath(path), 9000, QDateTime::fromSecsSinceEpoch(1700000000, Qt::UTC), {}, {}};
+    IndexEntries entries;
+    std::thread run([&] {
+        TextIndexer indexer;
+        indexer.run({file}, [&](const IndexEntries& batch, int, int) { entries.insert(batch); });
+    });
+    std::this_thread::sleep_for(std::chrono::seconds(5));
+    ::kill(decoders[0], SIGCONT);
+    run.join();
+    pool.setTimeLimit(savedLimit);
+    ASSERT_TRUE(entries.contains(file.url));
+    EXPECT_THAT(entries.value(file.url).text.toStdString(), HasSubstr("Quarterly budget review"));
 }
 
 // ---- PDFs ------------------------------------------------------------------------------------

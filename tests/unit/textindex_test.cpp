@@ -2,7 +2,7 @@
 // what order, how results are handed over and saved, download sources, and a worker that fails.
 #include "Sorvanta/Core/TextIndex.h"
 #include "Sorvanta/Core/TextIndexFile.h"
-#include "Sorvanta/Platform/TextWorkerClient.h"
+#include "Sorvanta/Platform/DecoderClient.h"
 #include "tests/support/TempHome.h"
 
 #include <QDir>
@@ -24,15 +24,29 @@ using ::testing::UnorderedElementsAreArray;
 
 namespace {
 
-// Files that hang the worker then cost a moment, not the default minute.
+// Files that make the decoder loop then cost a moment of CPU time, not the default minute.
 class ShortTimeLimit {
 public:
     explicit ShortTimeLimit(std::chrono::milliseconds limit = std::chrono::milliseconds(1500))
-        : m_saved(Platform::TextWorkerPool::shared().timeLimit())
+        : m_saved(Platform::DecoderPool::shared().timeLimit())
     {
-        Platform::TextWorkerPool::shared().setTimeLimit(limit);
+        Platform::DecoderPool::shared().setTimeLimit(limit);
     }
-    ~ShortTimeLimit() { Platform::TextWorkerPool::shared().setTimeLimit(m_saved); }
+    ~ShortTimeLimit() { Platform::DecoderPool::shared().setTimeLimit(m_saved); }
+
+private:
+    std::chrono::milliseconds m_saved;
+};
+
+// A decoder that makes no progress is given up after a moment, not after the default minutes.
+class ShortPatience {
+public:
+    explicit ShortPatience(std::chrono::milliseconds patience)
+        : m_saved(Platform::DecoderPool::shared().patience())
+    {
+        Platform::DecoderPool::shared().setPatience(patience);
+    }
+    ~ShortPatience() { Platform::DecoderPool::shared().setPatience(m_saved); }
 
 private:
     std::chrono::milliseconds m_saved;
@@ -48,8 +62,8 @@ class TextIndex : public ::testing::Test {
 protected:
     void SetUp() override
     {
-#ifdef SORVANTA_TEXT_WORKER_TESTHOOKS
-        qputenv("SORVANTA_TEXT_WORKER", SORVANTA_TEXT_WORKER_TESTHOOKS);
+#ifdef SORVANTA_DECODER_TESTHOOKS
+        qputenv("SORVANTA_DECODER", SORVANTA_DECODER_TESTHOOKS);
 #endif
         home.makeDir("Downloads");
         home.makeDir("Documents");
@@ -270,15 +284,18 @@ TEST_F(TextIndex, ScreenshotsComeFirstThenTheMostRecentlyUsedThenTheGivenOrder)
     added.added = at(1700000000);
     files.append(added);
     files.append(item("Documents/Screenshot old.png", 9000, 1000));
+    for (int i = 0; i < 6; ++i)
+        files.append(item(QStringLiteral("Documents/older-%1.pdf").arg(i), 100, 100 + i));
 
-    // Stopping after the first batch shows which 24 come first.
+    // Stopping at the first batch shows which come first: the 27 taken by then.
     const CancelToken cancel = CancelToken::make();
     const QList<BatchCall> calls = runOver(files, cancel, [&](const BatchCall&) { cancel.cancel(); });
-    ASSERT_EQ(calls.size(), 1);
-    QList<FileUrl> expected = {files[25].url, files[23].url, files[24].url, files[21].url};
-    for (int i = 0; i < 20; ++i)
+    EXPECT_EQ(doneCounts(calls), (QList<int>{24, 27}));
+    QList<FileUrl> expected = {files[25].url, files[23].url, files[24].url};
+    for (int i = 19; i >= 0; --i)
         expected.append(files[i].url);
-    EXPECT_THAT(calls[0].urls, UnorderedElementsAreArray(expected));
+    expected += {files[21].url, files[22].url, files[20].url, files[31].url};
+    EXPECT_THAT(processed(calls), UnorderedElementsAreArray(expected));
 }
 
 TEST_F(TextIndex, AtMostSixThousandAreReadAndACutCandidateIsNoDownloadsExtra)
@@ -350,22 +367,29 @@ TEST_F(TextIndex, ARunWithNothingToDoReportsOnceAndWritesNothing)
     }
 }
 
-TEST_F(TextIndex, CancellingStopsAtTheNextChunkDeliversWhatIsDoneAndSaves)
+TEST_F(TextIndex, CancellingTakesNoFurtherFileDeliversWhatIsDoneAndSaves)
 {
+    // One file is taken for each one finished; when the batch of 24 is handed over, the three
+    // taken after the 21st, 22nd and 23rd are in hand and still finish.
     const CancelToken cancel = CancelToken::make();
     const QList<BatchCall> calls = runOver(archives(60), cancel, [&](const BatchCall&) { cancel.cancel(); });
-    EXPECT_EQ(doneCounts(calls), QList<int>{24});
+    EXPECT_EQ(doneCounts(calls), (QList<int>{24, 27}));
     EXPECT_EQ(calls[0].total, 60);
-    EXPECT_EQ(entriesOnDisk(), 24);
+    EXPECT_EQ(calls[1].urls.size(), 3);
+    EXPECT_EQ(entriesOnDisk(), 27);
 }
 
-TEST_F(TextIndex, ACancelArrivingMidChunkFinishesThatChunk)
+TEST_F(TextIndex, ACancelWhileFilesAreInHandLetsThemFinishAndTakesNoOther)
 {
-    // The first chunk is held up by a file that hangs the worker; the cancel arrives meanwhile.
-    const ShortTimeLimit limit(std::chrono::milliseconds(4000));
-    home.write("Documents/Screenshot hang-the-text-worker.png", "stands in for a file that hangs a decoder");
-    QList<FileItem> files = {item("Documents/Screenshot hang-the-text-worker.png", 9000)};
-    for (int i = 0; i < 7; ++i)
+    // Four files that make the decoder loop hold every reader; the cancel arrives meanwhile.
+    const ShortTimeLimit limit(std::chrono::milliseconds(2000));
+    QList<FileItem> files;
+    for (int i = 0; i < 4; ++i) {
+        const QString name = QStringLiteral("Documents/Screenshot %1 hang-the-decoder.png").arg(i);
+        home.write(name, "stands in for a file that makes a decoder loop");
+        files.append(item(name, 9000));
+    }
+    for (int i = 0; i < 4; ++i)
         files.append(item(QStringLiteral("Documents/p%1.png").arg(i), 9000));
     const CancelToken cancel = CancelToken::make();
     std::thread canceller([&] {
@@ -375,7 +399,8 @@ TEST_F(TextIndex, ACancelArrivingMidChunkFinishesThatChunk)
     const QList<BatchCall> calls = runOver(files, cancel);
     canceller.join();
     ASSERT_EQ(calls.size(), 1);
-    EXPECT_EQ(calls[0].urls.size(), 4);
+    EXPECT_THAT(calls[0].urls, UnorderedElementsAreArray(QList<FileUrl>{files[0].url, files[1].url, files[2].url,
+                                                                       files[3].url}));
     EXPECT_EQ(calls[0].done, 4);
     EXPECT_EQ(calls[0].total, 8);
     EXPECT_EQ(entriesOnDisk(), 4);
@@ -383,12 +408,12 @@ TEST_F(TextIndex, ACancelArrivingMidChunkFinishesThatChunk)
 
 // ---- a worker that fails -----------------------------------------------------------------------
 
-TEST_F(TextIndex, AFileThatCrashesOrHangsTheWorkerGetsAnEmptyEntryAndTheRunGoesOn)
+TEST_F(TextIndex, AFileThatCrashesTheDecoderOrUsesUpItsCpuTimeGetsAnEmptyEntryAndTheRunGoesOn)
 {
     const ShortTimeLimit limit;
     const QList<FileItem> files = {
-        item("Documents/crash-the-text-worker.png", 9000), item("Documents/hang-the-text-worker.pdf", 10),
-        item("Documents/crash-the-text-worker again.pdf", 10), item("Documents/a.pdf", 10),
+        item("Documents/crash-the-decoder.png", 9000), item("Documents/hang-the-decoder.pdf", 10),
+        item("Documents/crash-the-decoder again.pdf", 10), item("Documents/a.pdf", 10),
         item("Documents/b.pdf", 10), item("Documents/c.pdf", 10)};
     for (const FileItem& file : files)
         home.write(file.url.path().mid(home.root().size() + 1), "stands in for a file that breaks a decoder");
@@ -402,6 +427,46 @@ TEST_F(TextIndex, AFileThatCrashesOrHangsTheWorkerGetsAnEmptyEntryAndTheRunGoesO
     // Stored like any other entry: not tried again until the file changes.
     EXPECT_EQ(runOn(indexer, files).last().total, 0);
     EXPECT_EQ(entriesOnDisk(), 6);
+}
+
+TEST_F(TextIndex, NothingIsStoredWhenTheDecoderCannotStartAndTheNextRunReadsTheFiles)
+{
+    const QList<FileItem> files = {item("Documents/a.pdf", 10), item("Documents/b.png", 9000),
+                                   item("Downloads/c.pdf", 10)};
+    for (const FileItem& file : files)
+        home.write(file.url.path().mid(home.root().size() + 1), "no text in here");
+    const QByteArray decoder = qgetenv("SORVANTA_DECODER");
+    qputenv("SORVANTA_DECODER", QFile::encodeName(home.path("no-such-decoder")));
+    TextIndexer indexer;
+    const QList<BatchCall> calls = runOn(indexer, files);
+    qputenv("SORVANTA_DECODER", decoder);
+    ASSERT_FALSE(calls.isEmpty());
+    EXPECT_EQ(calls.last().done, 3);
+    EXPECT_EQ(calls.last().total, 3);
+    EXPECT_TRUE(processed(calls).isEmpty());
+    EXPECT_EQ(entriesOnDisk(), 0);
+
+    const QList<BatchCall> again = runOn(indexer, files);
+    EXPECT_EQ(again.last().total, 3) << "every file is still due";
+    EXPECT_EQ(processed(again).size(), 3);
+    EXPECT_EQ(entriesOnDisk(), 3);
+}
+
+TEST_F(TextIndex, AStalledDecoderStoresNothingForItsFileAndTheRunGoesOn)
+{
+    // A decoder that gets no CPU time, or waits on a read that never returns, is not the file's
+    // fault: the file is left for the next run.
+    const ShortPatience patience(std::chrono::milliseconds(5000));
+    const QList<FileItem> files = {item("Documents/stall-the-decoder.pdf", 10), item("Documents/a.pdf", 10)};
+    for (const FileItem& file : files)
+        home.write(file.url.path().mid(home.root().size() + 1), "stands in for a file on a stuck disk");
+    TextIndexer indexer;
+    const QList<BatchCall> calls = runOn(indexer, files);
+    EXPECT_EQ(calls.last().done, 2);
+    EXPECT_THAT(processed(calls), ElementsAre(files[1].url));
+    const QList<BatchCall> again = runOn(indexer, files);
+    EXPECT_EQ(again.last().total, 1);
+    EXPECT_EQ(entriesOnDisk(), 1);
 }
 
 // ---- download sources --------------------------------------------------------------------------

@@ -1,8 +1,13 @@
 #pragma once
 
-// The wire form between the app and its text worker, over one Unix stream socket. Every message
-// is a 4-byte little-endian length followed by that many bytes. A request is one job letter and
-// the file's path; the answer is the text in UTF-8 (empty when nothing was read).
+// The wire form between the app and its decoder processes, over one Unix stream socket. Every
+// message is a 4-byte little-endian length followed by that many bytes. A decoder's first message
+// is `ready`, so that the app can tell a decoder that never started from one that failed on a file.
+// A request is one job letter, the CPU seconds the file may take (4 bytes), the seconds after
+// which the decoder ends itself (4 bytes) and the file's path. The answer to a text job is the
+// text in UTF-8 (empty when nothing was read); the answer to a thumbnail job is empty (no picture)
+// or its width and height (4 bytes each) followed by its pixels, premultiplied 32-bit ARGB in
+// native byte order, rows of exactly width × 4 bytes.
 
 #include <QByteArray>
 
@@ -14,11 +19,29 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-namespace Sorvanta::Platform::TextWorkerProtocol {
+namespace Sorvanta::Platform::DecoderProtocol {
 
 constexpr char pdfJob = 'p';
 constexpr char accurateJob = 'a';
 constexpr char fastJob = 'f';
+constexpr char thumbnailJob = 't';
+
+inline const QByteArray ready = QByteArrayLiteral("ready");
+constexpr int requestHeader = 9; // job letter and two 4-byte counts
+
+inline void appendUint32(QByteArray* bytes, std::uint32_t value)
+{
+    for (int shift = 0; shift < 32; shift += 8)
+        bytes->append(char((value >> shift) & 0xff));
+}
+
+inline std::uint32_t uint32At(const QByteArray& bytes, qsizetype at)
+{
+    std::uint32_t value = 0;
+    for (int i = 3; i >= 0; --i)
+        value = (value << 8) | static_cast<unsigned char>(bytes.at(at + i));
+    return value;
+}
 
 // Paths and texts are far below this; a longer length means the other side is broken.
 constexpr std::uint32_t largestMessage = 64u * 1024 * 1024;
@@ -96,4 +119,4 @@ inline bool receiveMessage(int fd, QByteArray* payload, const Clock::time_point*
     return receiveAll(fd, payload->data(), size, deadline);
 }
 
-} // namespace Sorvanta::Platform::TextWorkerProtocol
+} // namespace Sorvanta::Platform::DecoderProtocol

@@ -1,6 +1,6 @@
-#include "Sorvanta/Platform/TextWorker/PdfText.h"
+#include "Sorvanta/Platform/Decoder/PdfText.h"
 
-#include "Sorvanta/Platform/TextWorker/Sandbox.h"
+#include "Sorvanta/Platform/Decoder/Sandbox.h"
 
 #include <QRectF>
 #include <QTextBoundaryFinder>
@@ -9,7 +9,7 @@
 
 #include <algorithm>
 
-namespace Sorvanta::TextWorker {
+namespace Sorvanta::Decoder {
 
 namespace {
 
@@ -54,4 +54,4 @@ QString pdfText(int fd)
     return firstCharacters(text, mostCharacters);
 }
 
-} // namespace Sorvanta::TextWorker
+} // namespace Sorvanta::Decoder

@@ -1,6 +1,6 @@
-#include "Sorvanta/Platform/TextWorker/ImageLoader.h"
+#include "Sorvanta/Platform/Decoder/ImageLoader.h"
 
-#include "Sorvanta/Platform/TextWorker/Sandbox.h"
+#include "Sorvanta/Platform/Decoder/Sandbox.h"
 
 #include <QFile>
 #include <QImageReader>
@@ -11,7 +11,7 @@
 
 #include <unistd.h>
 
-namespace Sorvanta::TextWorker {
+namespace Sorvanta::Decoder {
 
 namespace {
 
@@ -85,4 +85,4 @@ QImage loadDownscaled(int fd, int longestSide)
     return isHeif(fd) ? loadHeif(fd, longestSide) : loadWithQt(fd, longestSide);
 }
 
-} // namespace Sorvanta::TextWorker
+} // namespace Sorvanta::Decoder

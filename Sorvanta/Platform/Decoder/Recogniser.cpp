@@ -1,4 +1,4 @@
-#include "Sorvanta/Platform/TextWorker/Recogniser.h"
+#include "Sorvanta/Platform/Decoder/Recogniser.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -11,7 +11,7 @@
 
 #include <vector>
 
-namespace Sorvanta::TextWorker {
+namespace Sorvanta::Decoder {
 
 namespace {
 
@@ -121,4 +121,4 @@ QString Recogniser::recognise(const QImage& image, bool accurate)
     return lines.join(QLatin1Char('\n'));
 }
 
-} // namespace Sorvanta::TextWorker
+} // namespace Sorvanta::Decoder

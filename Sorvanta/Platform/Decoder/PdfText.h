@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace Sorvanta::TextWorker {
+namespace Sorvanta::Decoder {
 
 // The page text of the PDF behind `fd`: pages 1 to 15, each followed by a newline, kept to the
 // first 30,000 characters as the user sees them (grapheme clusters). Empty for a PDF that is
@@ -12,4 +12,4 @@ QString pdfText(int fd);
 // The first `count` grapheme clusters of `text`, and how many it holds in all (up to `count` + 1).
 QString firstCharacters(const QString& text, int count, int* held = nullptr);
 
-} // namespace Sorvanta::TextWorker
+} // namespace Sorvanta::Decoder

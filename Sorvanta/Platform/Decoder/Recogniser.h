@@ -9,7 +9,7 @@ namespace tesseract {
 class TessBaseAPI;
 }
 
-namespace Sorvanta::TextWorker {
+namespace Sorvanta::Decoder {
 
 // Text recognition with Tesseract's LSTM engine. Two engines are made on first use, one with the
 // dictionaries (the accurate level) and one without (the fast level); each is single-threaded.
@@ -30,4 +30,4 @@ private:
     bool m_fastFailed = false;
 };
 
-} // namespace Sorvanta::TextWorker
+} // namespace Sorvanta::Decoder

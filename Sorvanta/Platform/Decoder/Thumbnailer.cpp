@@ -1,0 +1,77 @@
+#include "Sorvanta/Platform/Decoder/Thumbnailer.h"
+
+#include "Sorvanta/Platform/Decoder/FreedesktopThumbnails.h"
+#include "Sorvanta/Platform/Decoder/ImageLoader.h"
+#include "Sorvanta/Platform/Decoder/PdfPage.h"
+#include "Sorvanta/Platform/Decoder/VideoFrame.h"
+#include "Sorvanta/Platform/DecoderProtocol.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace Sorvanta::Decoder {
+
+namespace Protocol = Sorvanta::Platform::DecoderProtocol;
+
+namespace {
+
+bool looksLikePdf(int fd)
+{
+    // Readers accept the marker anywhere in the first kilobyte.
+    char head[1024];
+    const ssize_t got = ::pread(fd, head, sizeof head, 0);
+    return got > 0 && QByteArray::fromRawData(head, int(got)).contains("%PDF-");
+}
+
+QImage madeHere(int fd)
+{
+    if (looksLikePdf(fd))
+        return pdfFirstPage(fd, FreedesktopThumbnails::side);
+    return videoFrame(fd, FreedesktopThumbnails::side);
+}
+
+QImage shrunk(const QImage& image)
+{
+    if (image.isNull() || std::max(image.width(), image.height()) <= thumbnailSide)
+        return image;
+    return image.scaled(thumbnailSide, thumbnailSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+}
+
+} // namespace
+
+QImage thumbnail(int fd, const QString& path)
+{
+    // Images first, from the full picture, so a stale embedded preview never shows.
+    QImage image = loadDownscaled(fd, thumbnailSide);
+    if (!image.isNull())
+        return image;
+    struct stat info;
+    if (::fstat(fd, &info) != 0)
+        return {};
+    const FreedesktopThumbnails cache(path, qint64(info.st_mtim.tv_sec));
+    image = cache.read();
+    if (!image.isNull())
+        return shrunk(image);
+    image = madeHere(fd);
+    if (image.isNull())
+        return {};
+    cache.write(image);
+    return shrunk(image);
+}
+
+QByteArray pixelsMessage(const QImage& picture)
+{
+    if (picture.isNull())
+        return {};
+    const QImage image = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const int rowBytes = image.width() * 4;
+    QByteArray message;
+    message.reserve(8 + qsizetype(rowBytes) * image.height());
+    Protocol::appendUint32(&message, std::uint32_t(image.width()));
+    Protocol::appendUint32(&message, std::uint32_t(image.height()));
+    for (int y = 0; y < image.height(); ++y)
+        message.append(reinterpret_cast<const char*>(image.constScanLine(y)), rowBytes);
+    return message;
+}
+
+} // namespace Sorvanta::Decoder

@@ -1,0 +1,304 @@
+#include "Sorvanta/Platform/DecoderClient.h"
+
+#include "Sorvanta/Platform/DecoderProtocol.h"
+
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <csignal>
+#include <cstring>
+#include <string>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace Sorvanta::Platform {
+
+namespace Protocol = DecoderProtocol;
+
+namespace {
+
+constexpr char workerName[] = "sorvanta-decoder";
+
+// The worker's environment: ours, with OpenMP held to one thread. Four workers each running a
+// multi-threaded recogniser fight over the cores and are many times slower than four single ones;
+// the OpenMP runtime reads this before the worker's own code runs, so it must be set here.
+std::vector<std::string> workerEnvironment()
+{
+    std::vector<std::string> env;
+    for (char** e = environ; e && *e; ++e)
+        if (std::strncmp(*e, "OMP_THREAD_LIMIT=", 17) != 0)
+            env.emplace_back(*e);
+    env.emplace_back("OMP_THREAD_LIMIT=1");
+    return env;
+}
+
+char jobLetter(DecoderPool::Job job)
+{
+    switch (job) {
+    case DecoderPool::Job::pdfText: return Protocol::pdfJob;
+    case DecoderPool::Job::recogniseAccurate: return Protocol::accurateJob;
+    case DecoderPool::Job::recogniseFast: return Protocol::fastJob;
+    case DecoderPool::Job::thumbnail: return Protocol::thumbnailJob;
+    }
+    return Protocol::fastJob;
+}
+
+std::uint32_t wholeSeconds(std::chrono::milliseconds duration)
+{
+    return std::uint32_t(std::max<std::int64_t>(1, (duration.count() + 999) / 1000));
+}
+
+// Signals that come from outside (the user, a session ending, the kernel short of memory for
+// the whole machine) say nothing about the file the worker had in hand.
+bool sentFromOutside(int signal)
+{
+    return signal == SIGKILL || signal == SIGTERM || signal == SIGINT || signal == SIGHUP;
+}
+
+} // namespace
+
+DecoderPool& DecoderPool::shared()
+{
+    static DecoderPool pool;
+    return pool;
+}
+
+DecoderPool::DecoderPool()
+{
+    m_text.capacity = textWorkers;
+    m_thumbnails.capacity = thumbnailWorkers;
+    m_thumbnails.utility = true;
+}
+
+DecoderPool::~DecoderPool()
+{
+    stopIdleWorkers();
+    stopIdleThumbnailWorkers();
+}
+
+QString DecoderPool::workerPath()
+{
+    const QByteArray overridden = qgetenv("SORVANTA_DECODER");
+    if (!overridden.isEmpty())
+        return QFile::decodeName(overridden);
+    if (QCoreApplication::instance()) {
+        const QString beside = QCoreApplication::applicationDirPath() + '/' + QLatin1String(workerName);
+        if (QFileInfo(beside).isExecutable())
+            return beside;
+    }
+#ifdef SORVANTA_DECODER_BUILD_PATH
+    return QStringLiteral(SORVANTA_DECODER_BUILD_PATH);
+#else
+    return QLatin1String(workerName);
+#endif
+}
+
+void DecoderPool::setTimeLimit(std::chrono::milliseconds limit)
+{
+    std::lock_guard lock(m_mutex);
+    m_timeLimit = limit;
+}
+
+std::chrono::milliseconds DecoderPool::timeLimit() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_timeLimit;
+}
+
+void DecoderPool::setPatience(std::chrono::milliseconds patience)
+{
+    std::lock_guard lock(m_mutex);
+    m_patience = patience;
+}
+
+std::chrono::milliseconds DecoderPool::patience() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_patience;
+}
+
+DecoderPool::Lane& DecoderPool::laneOf(Job job)
+{
+    return job == Job::thumbnail ? m_thumbnails : m_text;
+}
+
+bool DecoderPool::start(Worker& worker, bool utility)
+{
+    int pair[2];
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) != 0)
+        return false;
+    const QByteArray program = QFile::encodeName(workerPath());
+    std::vector<std::string> env = workerEnvironment();
+    std::vector<char*> envp;
+    for (std::string& e : env)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+    char utilityArgument[] = "--utility";
+    char* argv[] = {const_cast<char*>(program.constData()), utility ? utilityArgument : nullptr, nullptr};
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    // The channel arrives as standard input; the worker moves it aside and silences 0 to 2,
+    // where decoding libraries print their warnings.
+    posix_spawn_file_actions_adddup2(&actions, pair[1], 0);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = -1;
+    const int failed = ::posix_spawn(&pid, program.constData(), &actions, nullptr, argv, envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(pair[1]);
+    if (failed != 0) {
+        ::close(pair[0]);
+        return false;
+    }
+    worker = Worker{pid, pair[0], false};
+    return true;
+}
+
+void DecoderPool::stop(Worker& worker)
+{
+    if (worker.pid > 0) {
+        ::kill(worker.pid, SIGKILL);
+        while (::waitpid(worker.pid, nullptr, 0) < 0 && errno == EINTR) {
+        }
+    }
+    if (worker.channel >= 0)
+        ::close(worker.channel);
+    worker = Worker{};
+}
+
+// After its channel failed: whether the worker ended by itself (a crash, a fault, its CPU time
+// used up), as opposed to being ended from outside. Reaps it when it has ended.
+bool DecoderPool::endedOnItsOwn(Worker& worker)
+{
+    // The channel closes while the process exits, a moment before it can be reaped.
+    for (int wait = 0; wait < 400; ++wait) {
+        int status = 0;
+        const pid_t r = ::waitpid(worker.pid, &status, WNOHANG);
+        if (r == worker.pid) {
+            worker.pid = -1;
+            return !(WIFSIGNALED(status) && sentFromOutside(WTERMSIG(status)));
+        }
+        if (r < 0 && errno != EINTR)
+            return true;
+        ::usleep(5000);
+    }
+    return true; // alive but its channel broke: it answered nonsense
+}
+
+DecoderPool::Exchange DecoderPool::exchange(Worker& worker, Job job, const QString& path, QByteArray* answer) const
+{
+    const auto deadline = Protocol::Clock::now() + patience();
+    QByteArray request;
+    request.append(jobLetter(job));
+    Protocol::appendUint32(&request, wholeSeconds(timeLimit()));
+    // Well beyond our own patience: only a worker whose app is gone ever gets there.
+    Protocol::appendUint32(&request, wholeSeconds(patience()) + 60);
+    request.append(QFile::encodeName(path));
+    if (!Protocol::sendMessage(worker.channel, request, &deadline))
+        return worker.greeted ? Exchange::notDelivered : Exchange::unavailable;
+    if (!worker.greeted) {
+        QByteArray hello;
+        if (!Protocol::receiveMessage(worker.channel, &hello, &deadline) || hello != Protocol::ready)
+            return Exchange::unavailable;
+        worker.greeted = true;
+    }
+    if (Protocol::receiveMessage(worker.channel, answer, &deadline))
+        return Exchange::answered;
+    if (Protocol::Clock::now() >= deadline)
+        return Exchange::unavailable;
+    return endedOnItsOwn(worker) ? Exchange::fileFailed : Exchange::unavailable;
+}
+
+DecoderPool::Result DecoderPool::perform(Job job, const QString& path)
+{
+    // Gone, empty, or not a regular file: nothing to read, and no reason to bother a worker (which
+    // checks again on the file it opens, since the file may change in between).
+    struct stat info;
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size == 0)
+        return Result{Outcome::answered, {}};
+    Lane& lane = laneOf(job);
+    Worker worker;
+    {
+        std::unique_lock lock(m_mutex);
+        lane.freed.wait(lock, [&lane] { return !lane.idle.empty() || lane.inUse < lane.capacity; });
+        if (!lane.idle.empty()) {
+            worker = lane.idle.back();
+            lane.idle.pop_back();
+        }
+        ++lane.inUse;
+    }
+    Result result;
+    // A worker kept idle may have ended meanwhile (killed from outside): when it could not even
+    // take the request, a fresh one gets it. A worker that took the file and then failed on it
+    // is not given the same file again.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const bool reused = worker.pid > 0;
+        if (!reused && !start(worker, lane.utility))
+            break;
+        const Exchange outcome = exchange(worker, job, path, &result.answer);
+        if (outcome != Exchange::answered)
+            stop(worker);
+        if (outcome == Exchange::answered)
+            result.outcome = Outcome::answered;
+        else if (outcome == Exchange::fileFailed)
+            result.outcome = Outcome::fileFailed;
+        if (outcome != Exchange::notDelivered)
+            break;
+    }
+    const bool keep = result.outcome == Outcome::answered && worker.pid > 0;
+    if (result.outcome != Outcome::answered)
+        result.answer.clear();
+    {
+        std::lock_guard lock(m_mutex);
+        --lane.inUse;
+        if (keep)
+            lane.idle.push_back(worker);
+    }
+    lane.freed.notify_one();
+    return result;
+}
+
+std::optional<QString> DecoderPool::text(Job job, const QString& path)
+{
+    const Result result = perform(job, path);
+    switch (result.outcome) {
+    case Outcome::answered: return QString::fromUtf8(result.answer);
+    case Outcome::fileFailed: return QString();
+    case Outcome::unavailable: return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+void DecoderPool::stopIdle(Lane& lane)
+{
+    std::vector<Worker> idle;
+    {
+        std::lock_guard lock(m_mutex);
+        idle.swap(lane.idle);
+    }
+    for (Worker& worker : idle)
+        stop(worker);
+}
+
+void DecoderPool::stopIdleWorkers()
+{
+    stopIdle(m_text);
+}
+
+void DecoderPool::stopIdleThumbnailWorkers()
+{
+    stopIdle(m_thumbnails);
+}
+
+} // namespace Sorvanta::Platform

@@ -1,0 +1,401 @@
+// The thumbnail service on real files: images, PDFs and videos made here, the freedesktop
+// thumbnail cache of a temporary home, broken and hostile files, and the pictures kept in memory.
+#include "Sorvanta/Design/ThumbnailProvider.h"
+#include "Sorvanta/Design/ThumbnailService.h"
+#include "Sorvanta/Platform/DecoderClient.h"
+#include "tests/support/DecoderProcesses.h"
+#include "tests/support/TempHome.h"
+#include "tests/support/TestImages.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTransform>
+#include <QUrl>
+
+#include <gmock/gmock.h>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/imgutils.h>
+}
+
+#include <chrono>
+#include <future>
+#include <thread>
+
+#include <csignal>
+
+#include <sys/stat.h>
+
+using namespace Sorvanta;
+using Sorvanta::Testing::TempHome;
+using namespace std::chrono_literals;
+
+namespace {
+
+bool near(QRgb a, QColor b, int tolerance = 40)
+{
+    return std::abs(qRed(a) - b.red()) <= tolerance && std::abs(qGreen(a) - b.green()) <= tolerance
+        && std::abs(qBlue(a) - b.blue()) <= tolerance;
+}
+
+// Writes a PDF of one A5 page filled with `color`.
+void writePdf(const QString& path, QColor color)
+{
+    QPdfWriter writer(path);
+    writer.setPageSize(QPageSize(QPageSize::A5));
+    writer.setResolution(72);
+    QPainter painter(&writer);
+    painter.fillRect(QRect(QPoint(0, 0), QSize(writer.width(), writer.height())), color);
+}
+
+// Encodes a short MPEG-4 clip of `frames` frames of one colour.
+bool writeVideo(const QString& path, QSize size, QColor color, int frames = 12)
+{
+    const QByteArray name = QFile::encodeName(path);
+    AVFormatContext* output = nullptr;
+    if (avformat_alloc_output_context2(&output, nullptr, nullptr, name.constData()) < 0)
+        return false;
+    const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_MPEG4);
+    AVStream* stream = codec ? avformat_new_stream(output, nullptr) : nullptr;
+    AVCodecContext* encoder = codec ? avcodec_alloc_context3(codec) : nullptr;
+    AVFrame* frame = av_frame_alloc();
+    AVPacket* packet = av_packet_alloc();
+    bool ok = stream && encoder && frame && packet;
+    if (ok) {
+        encoder->width = size.width();
+        encoder->height = size.height();
+        encoder->pix_fmt = AV_PIX_FMT_YUV420P;
+        encoder->time_base = AVRational{1, 12};
+        stream->time_base = encoder->time_base;
+        if (output->oformat->flags & AVFMT_GLOBALHEADER)
+            encoder->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+        ok = avcodec_open2(encoder, codec, nullptr) >= 0
+            && avcodec_parameters_from_context(stream->codecpar, encoder) >= 0
+            && avio_open(&output->pb, name.constData(), AVIO_FLAG_WRITE) >= 0 && avformat_write_header(output, nullptr) >= 0;
+    }
+    if (ok) {
+        frame->format = encoder->pix_fmt;
+        frame->width = size.width();
+        frame->height = size.height();
+        ok = av_frame_get_buffer(frame, 0) >= 0;
+    }
+    // BT.601 limited range of the colour.
+    const int y = int(16 + 0.257 * color.red() + 0.504 * color.green() + 0.098 * color.blue());
+    const int u = int(128 - 0.148 * color.red() - 0.291 * color.green() + 0.439 * color.blue());
+    const int v = int(128 + 0.439 * color.red() - 0.368 * color.green() - 0.071 * color.blue());
+    const auto drain = [&] {
+        while (avcodec_receive_packet(encoder, packet) == 0) {
+            av_packet_rescale_ts(packet, encoder->time_base, stream->time_base);
+            packet->stream_index = stream->index;
+            av_interleaved_write_frame(output, packet);
+        }
+    };
+    for (int i = 0; ok && i < frames; ++i) {
+        ok = av_frame_make_writable(frame) >= 0;
+        for (int row = 0; ok && row < size.height(); ++row) {
+            memset(frame->data[0] + row * frame->linesize[0], y, size_t(size.width()));
+            if (row < size.height() / 2) {
+                memset(frame->data[1] + row * frame->linesize[1], u, size_t(size.width() / 2));
+                memset(frame->data[2] + row * frame->linesize[2], v, size_t(size.width() / 2));
+            }
+        }
+        frame->pts = i;
+        ok = ok && avcodec_send_frame(encoder, frame) >= 0;
+        drain();
+    }
+    if (ok) {
+        avcodec_send_frame(encoder, nullptr);
+        drain();
+        ok = av_write_trailer(output) >= 0;
+    }
+    if (output && output->pb)
+        avio_closep(&output->pb);
+    av_packet_free(&packet);
+    av_frame_free(&frame);
+    avcodec_free_context(&encoder);
+    avformat_free_context(output);
+    return ok;
+}
+
+class Thumbnails : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+#ifdef SORVANTA_DECODER_TESTHOOKS
+        qputenv("SORVANTA_DECODER", SORVANTA_DECODER_TESTHOOKS);
+#endif
+        home.makeDir("Documents");
+    }
+    // Workers keep the home they started in; the next test's home is another.
+    void TearDown() override { Platform::DecoderPool::shared().stopIdleThumbnailWorkers(); }
+
+    // The picture as the service delivers it; fails the test when nothing comes in time.
+    static QImage load(const QString& path, bool* fromMemory = nullptr)
+    {
+        auto promise = std::make_shared<std::promise<QImage>>();
+        std::future<QImage> picture = promise->get_future();
+        const auto ticket = ThumbnailService::shared().load(path, [promise](const QImage& image) {
+            promise->set_value(image);
+        });
+        if (fromMemory)
+            *fromMemory = ticket == 0;
+        if (picture.wait_for(60s) != std::future_status::ready) {
+            ADD_FAILURE() << "no answer for " << path.toStdString();
+            return {};
+        }
+        return picture.get();
+    }
+
+    QString entryOf(const QString& path) const
+    {
+        const QByteArray uri = QUrl::fromLocalFile(path).toEncoded();
+        return home.path(QStringLiteral(".cache/thumbnails/x-large/%1.png")
+                             .arg(QString::fromLatin1(QCryptographicHash::hash(uri, QCryptographicHash::Md5).toHex())));
+    }
+
+    static qint64 mtimeOf(const QString& path)
+    {
+        struct stat info;
+        return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? qint64(info.st_mtim.tv_sec) : -1;
+    }
+
+    // Writes a cache entry as another program would: a PNG of one colour with the keys given.
+    void writeEntry(const QString& path, QColor color, qint64 mtime)
+    {
+        QImage entry(512, 362, QImage::Format_RGB32);
+        entry.fill(color);
+        entry.setText("Thumb::URI", QString::fromLatin1(QUrl::fromLocalFile(path).toEncoded()));
+        entry.setText("Thumb::MTime", QString::number(mtime));
+        QDir().mkpath(QFileInfo(entryOf(path)).path());
+        ASSERT_TRUE(entry.save(entryOf(path), "PNG"));
+    }
+
+    static int permissions(const QString& path)
+    {
+        struct stat info;
+        return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 07777) : -1;
+    }
+
+    TempHome home;
+};
+
+TEST_F(Thumbnails, AnImageIsDecodedUprightAtMostFourHundredEightyPixelsAndNeverEnlarged)
+{
+    // A camera-sized picture, red above blue, stored on its side with a tag that turns it upright.
+    QImage upright(3000, 4000, QImage::Format_RGB32);
+    upright.fill(Qt::blue);
+    QPainter(&upright).fillRect(0, 0, 3000, 2000, Qt::red);
+    const QString camera = home.write("Documents/camera.jpg",
+                                      Testing::jpegTaggedTurnedClockwise(upright.transformed(QTransform().rotate(-90)), 80));
+    QImage small(200, 100, QImage::Format_RGB32);
+    small.fill(Qt::green);
+    const QString icon = home.path("Documents/small.png");
+    ASSERT_TRUE(small.save(icon));
+
+    const QImage picture = load(camera);
+    ASSERT_EQ(picture.size(), QSize(360, 480));
+    EXPECT_TRUE(near(picture.pixel(180, 20), Qt::red));
+    EXPECT_TRUE(near(picture.pixel(180, 460), Qt::blue));
+    EXPECT_EQ(load(icon).size(), QSize(200, 100));
+    EXPECT_FALSE(QFileInfo::exists(home.path(".cache/thumbnails"))) << "images are decoded, not cached on disk";
+}
+
+TEST_F(Thumbnails, APdfsFirstPageIsMadeAndWrittenToTheFreedesktopCache)
+{
+    const QString pdf = home.path("Documents/report.pdf");
+    writePdf(pdf, QColor(20, 160, 60));
+    const QImage picture = load(pdf);
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_EQ(std::max(picture.width(), picture.height()), 480);
+    EXPECT_EQ(picture.height(), 480) << "A5 is portrait";
+    EXPECT_TRUE(near(picture.pixel(picture.width() / 2, 240), QColor(20, 160, 60)));
+
+    const QImage entry(entryOf(pdf), "png");
+    EXPECT_EQ(entry.text("Thumb::URI"), QStringLiteral("file://") + pdf);
+    EXPECT_EQ(entry.text("Thumb::MTime"), QString::number(mtimeOf(pdf)));
+    EXPECT_EQ(entry.size().height(), 512);
+    EXPECT_EQ(permissions(entryOf(pdf)), 0600);
+    EXPECT_EQ(permissions(home.path(".cache/thumbnails")), 0700);
+    EXPECT_EQ(permissions(home.path(".cache/thumbnails/x-large")), 0700);
+    EXPECT_EQ(QDir(home.path(".cache/thumbnails/x-large")).entryList(QDir::Files | QDir::Hidden).size(), 1)
+        << "no temporary file is left";
+}
+
+TEST_F(Thumbnails, AShortVideoGivesAFrameWrittenToTheFreedesktopCache)
+{
+    const QString video = home.path("Documents/clip with spaces.mp4");
+    ASSERT_TRUE(writeVideo(video, {320, 240}, QColor(200, 40, 40)));
+    const QImage picture = load(video);
+    ASSERT_EQ(picture.size(), QSize(320, 240));
+    EXPECT_TRUE(near(picture.pixel(160, 120), QColor(200, 40, 40)));
+    const QImage entry(entryOf(video), "png");
+    EXPECT_EQ(entry.text("Thumb::URI").toStdString(), QUrl::fromLocalFile(video).toEncoded().toStdString());
+    EXPECT_TRUE(entry.text("Thumb::URI").contains("clip%20with%20spaces.mp4"));
+    EXPECT_EQ(entry.text("Thumb::MTime"), QString::number(mtimeOf(video)));
+    EXPECT_EQ(entry.size(), QSize(320, 240)) << "never enlarged";
+}
+
+TEST_F(Thumbnails, AValidCacheEntryIsUsedAndAStaleOneIsReplaced)
+{
+    const QString fresh = home.path("Documents/fresh.pdf");
+    const QString stale = home.path("Documents/stale.pdf");
+    writePdf(fresh, Qt::white);
+    writePdf(stale, Qt::white);
+    writeEntry(fresh, Qt::magenta, mtimeOf(fresh));
+    writeEntry(stale, Qt::magenta, mtimeOf(stale) - 1);
+
+    const QImage cached = load(fresh);
+    ASSERT_EQ(cached.size(), QSize(480, 339)) << "the entry, scaled to 480";
+    EXPECT_TRUE(near(cached.pixel(240, 170), Qt::magenta)) << "the entry's picture, not the page";
+
+    const QImage remade = load(stale);
+    ASSERT_FALSE(remade.isNull());
+    EXPECT_TRUE(near(remade.pixel(remade.width() / 2, remade.height() / 2), Qt::white));
+    const QImage entry(entryOf(stale), "png");
+    EXPECT_EQ(entry.text("Thumb::MTime"), QString::number(mtimeOf(stale)));
+    EXPECT_TRUE(near(entry.pixel(100, 100), Qt::white));
+}
+
+TEST_F(Thumbnails, TruncatedAndHostileFilesGiveNoPictureAndTheNextFileStillDoes)
+{
+    const Platform::DecoderPool& pool = Platform::DecoderPool::shared();
+    const auto savedLimit = pool.timeLimit();
+    Platform::DecoderPool::shared().setTimeLimit(1s);
+    QImage photo(800, 600, QImage::Format_RGB32);
+    photo.fill(Qt::darkCyan);
+    QByteArray jpeg = Testing::jpegTaggedTurnedClockwise(photo);
+    const QString pdf = home.path("Documents/whole.pdf");
+    writePdf(pdf, Qt::white);
+    QFile whole(pdf);
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+    const QStringList broken = {
+        home.write("Documents/cut.jpg", jpeg.left(120)),
+        home.write("Documents/cut.pdf", whole.readAll().left(60)),
+        home.write("Documents/noise.mp4", Testing::jpegTaggedTurnedClockwise(photo).mid(200, 5000)),
+        home.write("Documents/crash-the-decoder.png", "stands in for a file that crashes a decoder"),
+        home.write("Documents/hang-the-decoder.pdf", "stands in for a file that makes a decoder loop"),
+        home.write("Documents/empty.png", ""),
+        home.path("Documents/missing.png"),
+    };
+    for (const QString& path : broken)
+        EXPECT_TRUE(load(path).isNull()) << path.toStdString();
+    Platform::DecoderPool::shared().setTimeLimit(savedLimit);
+    EXPECT_EQ(load(home.write("Documents/fine.jpg", jpeg)).size(), QSize(360, 480));
+}
+
+TEST_F(Thumbnails, PicturesAreKeptInMemoryAndFailuresAreTriedAgain)
+{
+    QImage picture(300, 200, QImage::Format_RGB32);
+    picture.fill(Qt::yellow);
+    const QString path = home.path("Documents/kept.png");
+    ASSERT_TRUE(picture.save(path));
+    bool fromMemory = true;
+    ASSERT_EQ(load(path, &fromMemory).size(), QSize(300, 200));
+    EXPECT_FALSE(fromMemory);
+    ASSERT_TRUE(QFile::remove(path));
+    const QImage again = load(path, &fromMemory);
+    EXPECT_TRUE(fromMemory) << "shown from memory, no decoder asked";
+    EXPECT_EQ(again.size(), QSize(300, 200));
+
+    const QString later = home.write("Documents/later.png", "not yet a picture");
+    EXPECT_TRUE(load(later).isNull());
+    EXPECT_FALSE(ThumbnailService::shared().cached(later));
+    ASSERT_TRUE(QFile::remove(later));
+    ASSERT_TRUE(picture.save(later));
+    EXPECT_EQ(load(later, &fromMemory).size(), QSize(300, 200));
+    EXPECT_FALSE(fromMemory);
+}
+
+// ---- the image provider ------------------------------------------------------------------------
+
+TEST_F(Thumbnails, TheProviderRoundTripsAnyFileNameAndFinishesOnceWithThePicture)
+{
+    QImage picture(64, 48, QImage::Format_RGB32);
+    picture.fill(Qt::gray);
+    const QString path = home.path("Documents/odd #name? 100% ü.png");
+    ASSERT_TRUE(picture.save(path, "PNG"));
+    const QUrl source = ThumbnailProvider::source(QUrl::fromLocalFile(path));
+    EXPECT_EQ(source.scheme(), "image");
+    EXPECT_EQ(source.host(), "thumbnail");
+    EXPECT_EQ(ThumbnailProvider::pathOf(source.path().mid(1)), path);
+    EXPECT_TRUE(ThumbnailProvider::source(QUrl("https://example.com/a.png")).isEmpty());
+
+    ThumbnailProvider provider;
+    std::unique_ptr<QQuickImageResponse> response(provider.requestImageResponse(source.path().mid(1), {}));
+    QSignalSpy finished(response.get(), &QQuickImageResponse::finished);
+    ASSERT_TRUE(finished.wait(30000));
+    QTest::qWait(50);
+    EXPECT_EQ(finished.size(), 1);
+    std::unique_ptr<QQuickTextureFactory> texture(response->textureFactory());
+    ASSERT_TRUE(texture);
+    EXPECT_EQ(texture->image().size(), QSize(64, 48));
+    EXPECT_TRUE(response->errorString().isEmpty());
+}
+
+TEST_F(Thumbnails, NewestRequestsComeFirstAndOnesCancelledBeforeTheirTurnAreNeverMade)
+{
+    // Every thumbnail worker is held by a file whose read never returns, until the test ends
+    // them; meanwhile eight PDFs queue up and one more is cancelled.
+    for (int i = 0; i < Platform::DecoderPool::thumbnailWorkers; ++i)
+        ThumbnailService::shared().load(home.write(QStringLiteral("Documents/stall-the-decoder %1.pdf").arg(i), "x"),
+                                        [](const QImage&) {});
+    QList<pid_t> stalled;
+    for (int wait = 0; wait < 600 && stalled.size() < Platform::DecoderPool::thumbnailWorkers; ++wait) {
+        std::this_thread::sleep_for(50ms);
+        stalled = Testing::ourDecoders();
+    }
+    ASSERT_EQ(stalled.size(), Platform::DecoderPool::thumbnailWorkers);
+    std::mutex lock;
+    QStringList order;
+    std::vector<std::future<void>> done;
+    QStringList pdfs;
+    for (int i = 0; i < 8; ++i) {
+        const QString pdf = home.path(QStringLiteral("Documents/queued %1.pdf").arg(i));
+        writePdf(pdf, Qt::white);
+        pdfs.append(pdf);
+        auto promise = std::make_shared<std::promise<void>>();
+        done.push_back(promise->get_future());
+        ThumbnailService::shared().load(pdf, [&, pdf, promise](const QImage&) {
+            {
+                std::lock_guard guard(lock);
+                order.append(pdf);
+            }
+            promise->set_value();
+        });
+    }
+    const QString dropped = home.path("Documents/scrolled away.pdf");
+    writePdf(dropped, Qt::white);
+    ThumbnailProvider provider;
+    std::unique_ptr<QQuickImageResponse> response(
+        provider.requestImageResponse(ThumbnailProvider::source(QUrl::fromLocalFile(dropped)).path().mid(1), {}));
+    QSignalSpy finished(response.get(), &QQuickImageResponse::finished);
+    response->cancel();
+    ASSERT_TRUE(finished.wait(5000));
+    EXPECT_FALSE(response->errorString().isEmpty());
+    std::unique_ptr<QQuickTextureFactory> none(response->textureFactory());
+    EXPECT_FALSE(none);
+
+    for (const pid_t pid : stalled)
+        ::kill(pid, SIGKILL);
+    for (auto& future : done)
+        ASSERT_EQ(future.wait_for(60s), std::future_status::ready);
+    QTest::qWait(100);
+    EXPECT_EQ(finished.size(), 1) << "finished once, also when cancelled";
+    ASSERT_EQ(order.size(), 8);
+    // The four oldest can only start once one of the newest four is done.
+    EXPECT_TRUE(pdfs.mid(4).contains(order.first())) << order.first().toStdString();
+    for (const QString& pdf : pdfs)
+        EXPECT_TRUE(QFileInfo::exists(entryOf(pdf)));
+    EXPECT_FALSE(QFileInfo::exists(entryOf(dropped))) << "never made";
+}
+
+} // namespace

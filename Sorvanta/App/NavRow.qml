@@ -2,12 +2,13 @@ import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Sorvanta.Design
+import Sorvanta.App
 
 // One sidebar row: the whole rectangle is the button.
 AbstractButton {
     id: row
 
-    property string icon
+    property string symbol
     property string title
     property string trailing
     property bool green: false
@@ -33,7 +34,7 @@ AbstractButton {
     contentItem: RowLayout {
         spacing: 11
         SymbolIcon {
-            name: row.icon
+            name: row.symbol
             size: 14
             color: row.selected ? SV.accent : SV.ink
             Layout.preferredWidth: 20

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Sorvanta.Design
+import Sorvanta.App
 
 // The main window frame: the sidebar card, the page of the current section, the toast and the
 // two sheets the store opens by setting its fields.
@@ -42,12 +43,15 @@ Rectangle {
 
         SidebarView {
             Layout.preferredWidth: 250
+            Layout.minimumWidth: 250
+            Layout.maximumWidth: 250
             Layout.fillHeight: true
             Layout.margins: 12
         }
 
         Loader {
             id: pageLoader
+            Layout.preferredWidth: 0
             objectName: "pageLoader"
             Layout.fillWidth: true
             Layout.fillHeight: true

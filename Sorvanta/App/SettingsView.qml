@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Sorvanta.Design
+import Sorvanta.App
 
 // The settings form: the folders looked after, the tray icon, the trash confirmations, the version.
 Rectangle {

@@ -2,11 +2,13 @@ import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Sorvanta.Design
+import Sorvanta.App
 
 // The sidebar card: the header with the settings link, the rows in their groups, the disk card.
 Rectangle {
     id: sidebar
 
+    objectName: "sidebar"
     color: SV.side
     radius: 20
     border.color: Qt.rgba(0, 0, 0, 0.05)
@@ -85,8 +87,9 @@ Rectangle {
                     text: header
                 }
                 NavRow {
+                    objectName: "navRow:" + parent.title
                     Layout.fillWidth: true
-                    icon: parent.icon
+                    symbol: parent.icon
                     title: parent.title
                     trailing: parent.trailing
                     green: parent.green

@@ -179,7 +179,7 @@ class Session:
         desktop = self._pyatspi.Registry.getDesktop(0)
         for i in range(desktop.childCount):
             child = desktop.getChildAtIndex(i)
-            if child is not None and child.name == "sorvanta":
+            if child is not None and child.name.lower() == "sorvanta":
                 return child
         return None
 

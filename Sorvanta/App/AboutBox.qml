@@ -25,6 +25,8 @@ Window {
         LogoMark {
             Layout.alignment: Qt.AlignHCenter
             size: 64
+            Layout.preferredWidth: width
+            Layout.preferredHeight: height
         }
         Label {
             Layout.alignment: Qt.AlignHCenter

@@ -158,7 +158,7 @@ Rectangle {
                     Layout.topMargin: 4
                     text: "Review in Sweep"
                     kind: MenuBarExtra.reviewKind
-                    implicitHeight: 34
+                    pillHeight: 34
                     onClicked: { MenuBarExtra.reviewInSweep(); panel.done() }
                 }
                 Label {

@@ -23,8 +23,9 @@ AbstractButton {
     Accessible.role: Accessible.Button
     Accessible.name: title
     Accessible.description: trailing
-    Accessible.checkable: true
-    Accessible.checked: selected
+    // The lit row reads as selected to assistive technology.
+    Accessible.selectable: true
+    Accessible.selected: selected
 
     background: Rectangle {
         radius: 10

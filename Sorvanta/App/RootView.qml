@@ -19,12 +19,25 @@ Rectangle {
 
     readonly property string pageCase: AppStore.section.kind
     readonly property alias page: pageLoader.item
+    // The case the page was built for: only a change of case builds another page, even when two
+    // cases share one file.
+    property string builtCase: ""
 
     color: SV.window
 
     function pageSource(caseName) {
         return pages[caseName] || ""
     }
+
+    function buildPage() {
+        if (builtCase === pageCase)
+            return
+        builtCase = pageCase
+        pageLoader.source = ""
+        pageLoader.source = pageSource(pageCase)
+    }
+    onPageCaseChanged: buildPage()
+    onPagesChanged: { builtCase = ""; buildPage() }
 
     // The section's payload for the pages that take one: a shelf page's kind, a folder page's name.
     function handPayload() {
@@ -58,8 +71,6 @@ Rectangle {
             Layout.leftMargin: 16
             Layout.rightMargin: 28
             Layout.topMargin: 22
-            // The same file for the same case: Loader keeps its item when the source is unchanged.
-            source: root.pageSource(root.pageCase)
             onLoaded: root.handPayload()
         }
     }
@@ -77,6 +88,9 @@ Rectangle {
         anchors.fill: parent
     }
 
-    // The first scan of the process, when nothing has scanned yet.
-    Component.onCompleted: Commands.startupTask()
+    Component.onCompleted: {
+        buildPage()
+        // The first scan of the process, when nothing has scanned yet.
+        Commands.startupTask()
+    }
 }

@@ -98,7 +98,7 @@ Rectangle {
             Button {
                 text: "Check for Updates…"
                 font: Typography.font(13)
-                enabled: Updater.controller !== null && Updater.controller !== undefined
+                enabled: Updater.hasController
                 onClicked: Updater.checkForUpdates()
             }
             Caption { text: "No account, no license key. Files are read on this computer; nothing is uploaded." }

@@ -31,11 +31,8 @@ Item {
             Component.onCompleted: open()
             // Escape or any other dismissal drops the request; nothing else runs.
             onClosed: if (AppStore.pendingTrash && AppStore.pendingTrash.id === modelData) AppStore.cancelTrash()
-            contentItem: ConfirmTrashView {
-                request: AppStore.pendingTrash
-                onConfirmed: (dontAskAgain) => AppStore.confirm(AppStore.pendingTrash, dontAskAgain)
-                onCancelled: AppStore.cancelTrash()
-            }
+            // Its buttons call the store themselves (confirm or cancel).
+            contentItem: ConfirmTrashView {}
             background: Rectangle { radius: 14; color: SV.card }
         }
     }

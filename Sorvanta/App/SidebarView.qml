@@ -28,7 +28,12 @@ Rectangle {
             Layout.bottomMargin: 12
             spacing: 7
             Item { Layout.fillWidth: true }
-            LogoMark { size: 20 }
+            LogoMark {
+                size: 20
+                // Its image's own size is not the mark's: lay out the square it draws.
+                Layout.preferredWidth: width
+                Layout.preferredHeight: height
+            }
             Label {
                 text: "Sorvanta"
                 font: Typography.rounded(14, Font.ExtraBold)

@@ -69,8 +69,6 @@ Item {
 
     ToastView {
         id: toastView
-        visible: layer.shown !== null
-        toast: layer.shown
         anchors.horizontalCenter: parent.horizontalCenter
         y: layer.height - 26 - height + (1 - layer.position) * (height + 26)
         opacity: Math.max(0, Math.min(1, layer.position))

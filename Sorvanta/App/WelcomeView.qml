@@ -158,7 +158,7 @@ Rectangle {
                             visible: folderRow.status === "notAsked"
                             text: "Allow"
                             kind: "accent"
-                            implicitHeight: 34
+                            pillHeight: 34
                             Accessible.name: "Allow " + folderRow.name
                             onClicked: Folders.ask(folderRow.name)
                         }
@@ -181,7 +181,7 @@ Rectangle {
                             visible: folderRow.status === "refused"
                             text: "Open Settings"
                             kind: "soft"
-                            implicitHeight: 34
+                            pillHeight: 34
                             onClicked: Folders.openPrivacySettings()
                         }
                     }
@@ -194,7 +194,7 @@ Rectangle {
             Layout.topMargin: 22
             text: Folders.continueTitle
             kind: "dark"
-            implicitHeight: 44
+            pillHeight: 44
             onClicked: Commands.finishOnboarding()
         }
 

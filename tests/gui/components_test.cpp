@@ -1,7 +1,8 @@
-// The rules behind the shared components: pill colours and opacities, where the folder's cards
+// The rules behind the shared components: sections by name, pill colours and opacities, where the folder's cards
 // go, the version text, and what the toast and the trash confirmation show and do, the last two
 // over a real store in a temporary home and its real Trash.
 #include "Sorvanta/Core/Settings.h"
+#include "Sorvanta/Design/AppSections.h"
 #include "Sorvanta/Design/ConfirmTrashViewModel.h"
 #include "Sorvanta/Design/FrostedFolderLayout.h"
 #include "Sorvanta/Design/Palette.h"
@@ -267,6 +268,27 @@ TEST_F(Components, ConfirmingWithTheBoxSkipsLaterRequestsOfThatSourceOnly)
     store.requestTrash({c}, PileKind::large, "Large files");
     EXPECT_TRUE(sheet.shown());
     EXPECT_FALSE(sheet.dontAsk());
+}
+
+} // namespace
+
+namespace {
+
+TEST(AppSections, EveryCaseIsMadeAndReadByItsName)
+{
+    const char* names[] = {"home", "search", "recent", "screenshots", "shelf", "apps",
+                           "folder", "split", "sweep", "duplicates", "activity"};
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(AppSections::make(QString::fromLatin1(name)).caseName(), name);
+    }
+    EXPECT_EQ(AppSections::make(QStringLiteral("Sweep")).kind(), AppSection::home); // names are exact
+    EXPECT_EQ(AppSections::make(QString()).kind(), AppSection::home);
+    EXPECT_EQ(AppSections::forShelf(QStringLiteral("audio")), AppSection::forShelf(ShelfKind::audio));
+    EXPECT_EQ(AppSections::forShelf(QStringLiteral("videos")).kind(), AppSection::home);
+    EXPECT_EQ(AppSections::forFolder(QStringLiteral("Desktop")).folderName(), "Desktop");
+    EXPECT_FALSE(AppSections::same(AppSections::forFolder(QStringLiteral("Desktop")),
+                                   AppSections::forFolder(QStringLiteral("Documents"))));
 }
 
 } // namespace

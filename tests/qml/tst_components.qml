@@ -96,6 +96,8 @@ Item {
             const logo = createTemporaryObject(logoComponent, scene)
             compare(logo.width, 50)
             compare(logo.height, 50)
+            tryCompare(logo, "status", Image.Ready) // the app icon from the resources
+            verify(logo.sourceSize.width >= 100)
             const label = createTemporaryObject(labelComponent, scene)
             compare(label.leftPadding, 10)
             compare(label.topPadding, 10)

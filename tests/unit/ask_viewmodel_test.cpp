@@ -266,6 +266,38 @@ TEST_F(AskViewModelTest, NoResultsOffersEachFilterWhoseRemovalFindsSomething)
     EXPECT_EQ(vm.alternatives()[0].toMap().value("countText"), "Show 1");
 }
 
+// What each alternative would find, counted in one pass, is what asking without its filter finds.
+TEST_F(AskViewModelTest, AlternativeCountsAreTheResultsWithoutEachFilter)
+{
+    const auto expectSameAsAsking = [this](qsizetype limit) {
+        for (const char* question : {"pdfs from gmail last month", "pdfs from slack", "from slack pdfs from slack",
+                                     "videos statement", "screenshots with wifi from gmail", "from slack",
+                                     "zebra", "huge pdfs invoice today", "pdfs pdfs from gmail from gmail"}) {
+            const ParsedQuery query = QueryParser::parse(question, now());
+            const QList<qsizetype> counts = store->countsWithout(query, limit);
+            ASSERT_EQ(counts.size(), query.filters.size()) << question;
+            for (qsizetype f = 0; f < query.filters.size(); ++f) {
+                ParsedQuery without{{}, query.words};
+                for (const QueryFilter& other : query.filters)
+                    if (other.id() != query.filters[f].id())
+                        without.filters.append(other);
+                EXPECT_EQ(counts[f], store->ask(without, limit).size()) << question << ", filter " << f;
+            }
+        }
+    };
+    expectSameAsAsking(500);
+    expectSameAsAsking(2);
+
+    // A catalogue large enough to be counted in slices side by side.
+    QList<FileItem> many;
+    for (int i = 0; i < 41'000; ++i)
+        many << file(QString("%1/report %2.%3").arg(i % 2 ? "Downloads" : "Documents").arg(i).arg(i % 3 ? "pdf" : "png"),
+                     i, i % 60);
+    applyScan(*store, catalogue(many));
+    expectSameAsAsking(500);
+    expectSameAsAsking(100'000);
+}
+
 TEST(NoResultsTexts, ButtonNamesAndCounts)
 {
     const ParsedQuery parsed = QueryParser::parse("pdfs from gmail huge today", QDateTime::currentDateTime());

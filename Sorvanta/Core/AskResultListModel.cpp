@@ -4,6 +4,8 @@
 #include "Sorvanta/Design/Fmt.h"
 #include "Sorvanta/Platform/Clock.h"
 
+#include <utility>
+
 namespace Sorvanta {
 
 namespace {
@@ -35,6 +37,8 @@ AskResultListModel::AskResultListModel(const AppStore& store, QObject* parent)
             if (m_asked)
                 m_rerun.start();
         });
+    // Rows read the source from the store when drawn: kept rows must hear of a new one.
+    connect(&store, &AppStore::sourcesChanged, this, [this] { m_sourcesMoved = true; });
 }
 
 void AskResultListModel::search(const QString& text, int limit)
@@ -46,6 +50,14 @@ void AskResultListModel::search(const QString& text, int limit)
     run();
 }
 
+void AskResultListModel::request(const QString& text, int limit)
+{
+    m_text = text;
+    m_limit = std::max(limit, 0);
+    m_asked = true;
+    m_rerun.start();
+}
+
 void AskResultListModel::run()
 {
     ParsedQuery query = QueryParser::parse(m_text, Platform::Clock::now());
@@ -53,12 +65,33 @@ void AskResultListModel::run()
     const int before = rowCount();
     const bool wasCut = limitReached();
     m_query = std::move(query);
-    setRecords(m_store.ask(m_query, m_limit));
+    // Results are cut at a few hundred, so following them row by row costs little.
+    mergeRecords(m_store.ask(m_query, m_limit), [](const AskResult& a, const AskResult& b) {
+        return a.file == b.file && a.snippet == b.snippet;
+    });
+    if (std::exchange(m_sourcesMoved, false) && rowCount() > 0)
+        emit dataChanged(index(0), index(rowCount() - 1), {source, detailText});
     if (queryDiffers)
         emit queryChanged();
     // The count may stay while the cut changes (a new limit); tell bindings of the cut then too.
     if (rowCount() == before && wasCut != limitReached())
         emit countChanged();
+    emit searched();
+}
+
+int AskResultListModel::rowOf(const FileUrl& url) const
+{
+    for (qsizetype row = 0; row < m_records.size(); ++row)
+        if (m_records[row].file.url == url)
+            return int(row);
+    return -1;
+}
+
+QString AskResultListModel::secondLineOf(const AskResult& result)
+{
+    if (result.snippet)
+        return QChar(0x201C) + *result.snippet + QChar(0x201D);
+    return Fmt::shortPath(result.file.url.parent());
 }
 
 QVariantList AskResultListModel::filters() const
@@ -93,6 +126,8 @@ QVariant AskResultListModel::data(const QModelIndex& index, int role) const
         const auto found = m_store.sources().constFind(result.file.url);
         return found == m_store.sources().constEnd() ? size : *found + QStringLiteral(" · ") + size;
     }
+    case secondLine:
+        return secondLineOf(result);
     default:
         return FileRoles::data(result.file, role);
     }
@@ -105,6 +140,7 @@ QHash<int, QByteArray> AskResultListModel::roleNames() const
     roles.insert(hasSnippet, "hasSnippet");
     roles.insert(source, "source");
     roles.insert(detailText, "detailText");
+    roles.insert(secondLine, "secondLine");
     return roles;
 }
 

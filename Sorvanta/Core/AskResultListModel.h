@@ -19,9 +19,13 @@ class AppStore;
 // store's files, texts or sources asks it again (once per turn of the event loop, however many
 // of those change together), parsed afresh against the present moment.
 //
+// The rows follow the answers row by row: a file that comes back again keeps its row, so a
+// list view keeps its delegates and its place while the question is typed or the store changes.
+//
 // Roles: the file roles of FileRoles.h, `snippet` (the text around the first match, empty
 // when the file matched by name), `hasSnippet`, `source` (the download source, empty when not
-// known), `detailText` (source, " · ", size; only the size without a source).
+// known), `detailText` (source, " · ", size; only the size without a source), `secondLine`
+// (the snippet between typographic double quotes, else the folder).
 // `filters`: one map per recognised filter, in parse order, with `id`, `title`, `label`,
 // `phrase` and `color` ("#rrggbb").
 class AskResultListModel : public RecordListModel<AskResult> {
@@ -33,12 +37,15 @@ class AskResultListModel : public RecordListModel<AskResult> {
     Q_PROPERTY(bool limitReached READ limitReached NOTIFY countChanged)
 
 public:
-    enum Role { snippet = FileRoles::firstOwnRole, hasSnippet, source, detailText };
+    enum Role { snippet = FileRoles::firstOwnRole, hasSnippet, source, detailText, secondLine };
 
     explicit AskResultListModel(const AppStore& store, QObject* parent = nullptr);
 
     // Parses `text` against the present moment and asks the store for at most `limit` results.
     Q_INVOKABLE void search(const QString& text, int limit);
+    // The same on the next turn of the event loop, together with whatever else changes in this
+    // one (a store change, another request): one search for all of them.
+    void request(const QString& text, int limit);
 
     QString text() const { return m_text; }
     QVariantList filters() const;
@@ -50,8 +57,17 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
+    // The row of a result's file; -1 when it is not among the results.
+    int rowOf(const FileUrl& url) const;
+
+    // The second line of a result row: “snippet” when the file matched inside its text, else
+    // the folder that holds it (home written "~").
+    static QString secondLineOf(const AskResult& result);
+
 signals:
     void queryChanged();
+    // After every search, whether or not the rows changed.
+    void searched();
 
 private:
     void run();
@@ -60,6 +76,7 @@ private:
     QString m_text;
     int m_limit = 0;
     bool m_asked = false;
+    bool m_sourcesMoved = false;
     ParsedQuery m_query;
     QTimer m_rerun;
 };

@@ -42,7 +42,8 @@ void setSkipsConfirmation(const QString& source)
 void resetSkipConfirmations()
 {
     const auto settings = userSettings();
-    for (const QString& key : settings->childKeys())
+    // Every key the file holds, those written inside a group too.
+    for (const QString& key : settings->allKeys())
         if (key.startsWith(skipPrefix))
             settings->remove(key);
     settings->sync();

@@ -11,6 +11,9 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <functional>
 #include <limits>
 #include <thread>
 #include <vector>
@@ -114,6 +117,98 @@ constexpr SourceRow sourceTable[] = {
     {"discord", "Discord"},
 };
 
+// Reading threads over one queue of file indexes: `hand` queues a file, `nextFinished` waits for
+// the next result in finishing order (nothing once every file handed out is delivered). Without
+// threads (none could be started) the files are read on the calling thread.
+class FileReaders {
+public:
+    struct Result {
+        qsizetype index;
+        std::optional<IndexEntry> entry;
+    };
+    using Read = std::function<std::optional<IndexEntry>(qsizetype)>;
+
+    explicit FileReaders(Read read) : m_read(std::move(read))
+    {
+        for (int i = 0; i < filesAtOnce; ++i) {
+            try {
+                m_threads.emplace_back([this] { serve(); });
+            } catch (const std::system_error&) {
+                break;
+            }
+        }
+    }
+    ~FileReaders()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_closed = true;
+        }
+        m_handed.notify_all();
+        for (std::thread& thread : m_threads)
+            thread.join();
+    }
+
+    void hand(qsizetype index)
+    {
+        if (m_threads.empty()) {
+            m_finished.push_back(Result{index, m_read(index)});
+            ++m_outstanding;
+            return;
+        }
+        {
+            std::lock_guard lock(m_mutex);
+            m_queue.push_back(index);
+            ++m_outstanding;
+        }
+        m_handed.notify_one();
+    }
+
+    std::optional<Result> nextFinished()
+    {
+        std::unique_lock lock(m_mutex);
+        if (m_outstanding == 0)
+            return std::nullopt;
+        m_done.wait(lock, [this] { return !m_finished.empty(); });
+        Result result = std::move(m_finished.front());
+        m_finished.pop_front();
+        --m_outstanding;
+        return result;
+    }
+
+private:
+    void serve()
+    {
+        for (;;) {
+            qsizetype index;
+            {
+                std::unique_lock lock(m_mutex);
+                m_handed.wait(lock, [this] { return m_closed || !m_queue.empty(); });
+                if (m_queue.empty())
+                    return;
+                index = m_queue.front();
+                m_queue.pop_front();
+            }
+            std::optional<IndexEntry> entry = m_read(index);
+            {
+                std::lock_guard lock(m_mutex);
+                m_finished.push_back(Result{index, std::move(entry)});
+            }
+            m_done.notify_one();
+        }
+    }
+
+    Read m_read;
+    std::mutex m_mutex;
+    std::condition_variable m_handed;
+    std::condition_variable m_done;
+    std::deque<qsizetype> m_queue;
+    std::deque<Result> m_finished;
+    int m_outstanding = 0; // handed out and not yet delivered
+    bool m_closed = false;
+    std::vector<std::thread> m_threads;
+};
+
 } // namespace
 
 TextIndexer::TextIndexer() : TextIndexer(QDir(Platform::appDataFolder()).filePath(QStringLiteral("text-index.json")))
@@ -183,42 +278,38 @@ void TextIndexer::run(const QList<FileItem>& files, const BatchCallback& batch, 
         return;
     }
 
+    // The reading threads take files from one queue, so no thread waits for a slow file of
+    // another. The calling thread hands out one file for each one finished, looking at `cancel`
+    // before each, and delivers the results as they finish; files handed out always finish.
     IndexEntries pending;
     int done = 0;
-    for (qsizetype start = 0; start < due.size(); start += filesAtOnce) {
-        if (cancel.isCancelled())
-            break;
-        const qsizetype end = std::min(start + filesAtOnce, due.size());
-        // One thread per file of the chunk; results are kept in the order they finish.
-        std::mutex resultsLock;
-        std::vector<std::pair<FileUrl, IndexEntry>> results;
-        int finished = 0;
-        std::vector<std::thread> readers;
-        for (qsizetype i = start; i < end; ++i) {
-            readers.emplace_back([&, i] {
-                std::optional<IndexEntry> entry = read(due[i], downloads);
-                std::lock_guard lock(resultsLock);
-                ++finished;
-                if (entry)
-                    results.emplace_back(due[i].url, std::move(*entry));
-            });
+    int lastSave = 0;
+    qsizetype next = 0;
+    FileReaders readers([&](qsizetype i) { return read(due[i], downloads); });
+    const auto handOut = [&] {
+        if (next < due.size() && !cancel.isCancelled())
+            readers.hand(next++);
+    };
+    for (int i = 0; i < filesAtOnce; ++i)
+        handOut();
+    while (std::optional<FileReaders::Result> result = readers.nextFinished()) {
+        ++done;
+        if (result->entry) {
+            {
+                std::lock_guard lock(m_lock);
+                m_cache.insert(due[result->index].url.path(), *result->entry);
+            }
+            pending.insert(due[result->index].url, std::move(*result->entry));
         }
-        for (std::thread& reader : readers)
-            reader.join();
-        {
-            std::lock_guard lock(m_lock);
-            for (const auto& [url, entry] : results)
-                m_cache.insert(url.path(), entry);
-        }
-        for (auto& [url, entry] : results)
-            pending.insert(url, std::move(entry));
-        done += finished;
         if (pending.size() >= entriesPerBatch || done == total) {
             report(pending, done, total);
             pending.clear();
-            if (done % filesPerSave < filesAtOnce || done == total)
+            if (done / filesPerSave > lastSave / filesPerSave || done == total) {
                 save();
+                lastSave = done;
+            }
         }
+        handOut();
     }
     if (!pending.isEmpty())
         report(pending, done, total);

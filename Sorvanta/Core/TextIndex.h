@@ -50,9 +50,10 @@ public:
     IndexEntries cached(const QList<FileItem>& files) const;
 
     // Reads every due file (images and PDFs without a fresh entry, screenshots first then the most
-    // recently used, at most 6,000, plus every other due file in Downloads), four at a time.
-    // Blocks until done or cancelled; `batch` is called on the calling thread, in order. A chunk
-    // of four that has started is always finished, even when `cancel` fires meanwhile.
+    // recently used, at most 6,000, plus every other due file in Downloads), four at a time from
+    // one queue. Blocks until done or cancelled; `batch` is called on the calling thread, in
+    // order, with the entries finished since the last call (every 24 entries, and at the end).
+    // `cancel` is looked at before each file is taken; the files already taken always finish.
     void run(const QList<FileItem>& files, const BatchCallback& batch, const CancelToken& cancel = {});
 
     // Writes the whole cache to its file, atomically. Failures are ignored.

@@ -172,6 +172,33 @@ TEST_F(TextReading, OnlyRegularFilesAreOpened)
     EXPECT_EQ(TextIndexer::ocr(FileUrl::fromPath(home.write("Documents/garbage.png", "no image")), true), "");
 }
 
+TEST_F(TextReading, ReadersSharingOneQueueGiveTheSameTextsAsReadingOneByOneInBatchesOfTwentyFour)
+{
+    QList<FileItem> files;
+    for (int i = 0; i < 30; ++i) {
+        const QStringList lines = {QStringLiteral("Invoice number %1").arg(4000 + i * 37),
+                                   sampleLines[i % sampleLines.size()]};
+        const QString path = savePng(QStringLiteral("Documents/page-%1.png").arg(i), renderLines(lines, {700, 160}, 26));
+        files.append({FileUrl::fromPath(path), 9000, QDateTime::fromSecsSinceEpoch(1700000000 - i, Qt::UTC), {}, {}});
+    }
+    IndexEntries entries;
+    QList<int> doneCounts, batchSizes;
+    TextIndexer indexer;
+    indexer.run(files, [&](const IndexEntries& batch, int done, int) {
+        entries.insert(batch);
+        doneCounts.append(done);
+        batchSizes.append(int(batch.size()));
+    });
+    EXPECT_EQ(doneCounts, (QList<int>{24, 30}));
+    EXPECT_EQ(batchSizes, (QList<int>{24, 6}));
+    ASSERT_EQ(entries.size(), 30);
+    for (const FileItem& file : files) {
+        const QString alone = TextIndexer::ocr(file.url, false);
+        EXPECT_THAT(alone.toStdString(), HasSubstr("Invoice number"));
+        EXPECT_EQ(entries.value(file.url).text, alone) << file.url.path().toStdString();
+    }
+}
+
 // ---- a busy machine ----------------------------------------------------------------------------
 
 TEST_F(TextReading, ADecoderStarvedOfCpuFarLongerThanTheTimeLimitStillReadsTheText)

@@ -343,13 +343,20 @@ TEST_F(StoreModelsTest, AskModelHoldsResultsAndChipsAndAsksAgainOnStoreChanges)
     EXPECT_EQ(ask.filters(), QVariantList());
     EXPECT_EQ(ask.words(), (QStringList{"invoice"}));
 
-    // Trashing a result changes files, texts and sources together: the question is asked once more.
+    // Trashing a result changes files, texts and sources together: the question is asked once
+    // more, and only the trashed file's row goes; the other row stays as it was.
     Settings::setSkipsConfirmation("Forgotten downloads");
     QSignalSpy reset(&ask, &QAbstractItemModel::modelReset);
+    QSignalSpy removed(&ask, &QAbstractItemModel::rowsRemoved);
+    QSignalSpy searched(&ask, &AskResultListModel::searched);
     store.requestTrash({invoice}, PileKind::forgotten, "Forgotten downloads");
     EXPECT_EQ(ask.rowCount(), 2); // asked again on the next turn of the event loop
     QCoreApplication::processEvents();
-    EXPECT_EQ(reset.count(), 1);
+    EXPECT_EQ(searched.count(), 1);
+    EXPECT_EQ(reset.count(), 0);
+    ASSERT_EQ(removed.count(), 1);
+    EXPECT_EQ(removed[0][1].toInt(), 0);
+    EXPECT_EQ(removed[0][2].toInt(), 0);
     EXPECT_EQ(column(ask, "name"), (QStringList{"scan.png"}));
     settle(store);
 }

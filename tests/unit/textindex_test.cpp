@@ -284,15 +284,18 @@ TEST_F(TextIndex, ScreenshotsComeFirstThenTheMostRecentlyUsedThenTheGivenOrder)
     added.added = at(1700000000);
     files.append(added);
     files.append(item("Documents/Screenshot old.png", 9000, 1000));
+    for (int i = 0; i < 6; ++i)
+        files.append(item(QStringLiteral("Documents/older-%1.pdf").arg(i), 100, 100 + i));
 
-    // Stopping after the first batch shows which 24 come first.
+    // Stopping at the first batch shows which come first: the 27 taken by then.
     const CancelToken cancel = CancelToken::make();
     const QList<BatchCall> calls = runOver(files, cancel, [&](const BatchCall&) { cancel.cancel(); });
-    ASSERT_EQ(calls.size(), 1);
-    QList<FileUrl> expected = {files[25].url, files[23].url, files[24].url, files[21].url};
-    for (int i = 0; i < 20; ++i)
+    EXPECT_EQ(doneCounts(calls), (QList<int>{24, 27}));
+    QList<FileUrl> expected = {files[25].url, files[23].url, files[24].url};
+    for (int i = 19; i >= 0; --i)
         expected.append(files[i].url);
-    EXPECT_THAT(calls[0].urls, UnorderedElementsAreArray(expected));
+    expected += {files[21].url, files[22].url, files[20].url, files[31].url};
+    EXPECT_THAT(processed(calls), UnorderedElementsAreArray(expected));
 }
 
 TEST_F(TextIndex, AtMostSixThousandAreReadAndACutCandidateIsNoDownloadsExtra)
@@ -364,22 +367,29 @@ TEST_F(TextIndex, ARunWithNothingToDoReportsOnceAndWritesNothing)
     }
 }
 
-TEST_F(TextIndex, CancellingStopsAtTheNextChunkDeliversWhatIsDoneAndSaves)
+TEST_F(TextIndex, CancellingTakesNoFurtherFileDeliversWhatIsDoneAndSaves)
 {
+    // One file is taken for each one finished; when the batch of 24 is handed over, the three
+    // taken after the 21st, 22nd and 23rd are in hand and still finish.
     const CancelToken cancel = CancelToken::make();
     const QList<BatchCall> calls = runOver(archives(60), cancel, [&](const BatchCall&) { cancel.cancel(); });
-    EXPECT_EQ(doneCounts(calls), QList<int>{24});
+    EXPECT_EQ(doneCounts(calls), (QList<int>{24, 27}));
     EXPECT_EQ(calls[0].total, 60);
-    EXPECT_EQ(entriesOnDisk(), 24);
+    EXPECT_EQ(calls[1].urls.size(), 3);
+    EXPECT_EQ(entriesOnDisk(), 27);
 }
 
-TEST_F(TextIndex, ACancelArrivingMidChunkFinishesThatChunk)
+TEST_F(TextIndex, ACancelWhileFilesAreInHandLetsThemFinishAndTakesNoOther)
 {
-    // The first chunk is held up by a file that hangs the worker; the cancel arrives meanwhile.
-    const ShortTimeLimit limit(std::chrono::milliseconds(4000));
-    home.write("Documents/Screenshot hang-the-decoder.png", "stands in for a file that hangs a decoder");
-    QList<FileItem> files = {item("Documents/Screenshot hang-the-decoder.png", 9000)};
-    for (int i = 0; i < 7; ++i)
+    // Four files that make the decoder loop hold every reader; the cancel arrives meanwhile.
+    const ShortTimeLimit limit(std::chrono::milliseconds(2000));
+    QList<FileItem> files;
+    for (int i = 0; i < 4; ++i) {
+        const QString name = QStringLiteral("Documents/Screenshot %1 hang-the-decoder.png").arg(i);
+        home.write(name, "stands in for a file that makes a decoder loop");
+        files.append(item(name, 9000));
+    }
+    for (int i = 0; i < 4; ++i)
         files.append(item(QStringLiteral("Documents/p%1.png").arg(i), 9000));
     const CancelToken cancel = CancelToken::make();
     std::thread canceller([&] {
@@ -389,7 +399,8 @@ TEST_F(TextIndex, ACancelArrivingMidChunkFinishesThatChunk)
     const QList<BatchCall> calls = runOver(files, cancel);
     canceller.join();
     ASSERT_EQ(calls.size(), 1);
-    EXPECT_EQ(calls[0].urls.size(), 4);
+    EXPECT_THAT(calls[0].urls, UnorderedElementsAreArray(QList<FileUrl>{files[0].url, files[1].url, files[2].url,
+                                                                       files[3].url}));
     EXPECT_EQ(calls[0].done, 4);
     EXPECT_EQ(calls[0].total, 8);
     EXPECT_EQ(entriesOnDisk(), 4);

@@ -1,0 +1,77 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Sorvanta.Design
+
+// The main window frame: the sidebar card, the page of the current section, the toast and the
+// two sheets the store opens by setting its fields.
+Rectangle {
+    id: root
+
+    // The page of each section case, the one place where a screen plugs in: one line per screen,
+    // the case name and the page's QML file. A case without a line shows an empty content column.
+    // A page is built when its case is entered and kept while the case stays the same (between
+    // shelves, between folders), so its own view state carries over.
+    property var pages: ({
+    })
+
+    readonly property string pageCase: AppStore.section.kind
+    readonly property alias page: pageLoader.item
+
+    color: SV.window
+
+    function pageSource(caseName) {
+        return pages[caseName] || ""
+    }
+
+    // The section's payload for the pages that take one: a shelf page's kind, a folder page's name.
+    function handPayload() {
+        const item = pageLoader.item
+        if (!item)
+            return
+        if (AppStore.section.kind === "shelf" && item.hasOwnProperty("kind"))
+            item.kind = AppStore.section.shelf
+        if (AppStore.section.kind === "folder" && item.hasOwnProperty("name"))
+            item.name = AppStore.section.folder
+    }
+
+    RowLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        SidebarView {
+            Layout.preferredWidth: 250
+            Layout.fillHeight: true
+            Layout.margins: 12
+        }
+
+        Loader {
+            id: pageLoader
+            objectName: "pageLoader"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            Layout.leftMargin: 16
+            Layout.rightMargin: 28
+            Layout.topMargin: 22
+            // The same file for the same case: Loader keeps its item when the source is unchanged.
+            source: root.pageSource(root.pageCase)
+            onLoaded: root.handPayload()
+        }
+    }
+
+    Connections {
+        target: AppStore
+        function onSectionChanged() { root.handPayload() }
+    }
+
+    ToastLayer {
+        anchors.fill: parent
+    }
+
+    Sheets {
+        anchors.fill: parent
+    }
+
+    // The first scan of the process, when nothing has scanned yet.
+    Component.onCompleted: Commands.startupTask()
+}

@@ -1,0 +1,298 @@
+"""Drives the real app under a virtual X display, as a person would.
+
+A run starts a display (Xvfb), a window manager (openbox), the accessibility bus and, when asked,
+a tray host (trayer); then the app with a home folder of its own. Controls are found in the
+accessibility tree by role and name, clicked with the pointer (the accessibility "press" action
+does not click Qt Quick buttons), typed at with the keyboard, and the screen is saved as PNG.
+Every process started here is stopped by its id when the run ends, also when it fails.
+
+Run under a session bus of its own:  dbus-run-session -- /usr/bin/python3 script.py BUILD_DIR
+"""
+
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+REPO = os.path.dirname(os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)))))
+
+
+class Failure(AssertionError):
+    pass
+
+
+def wait_for(condition, timeout=20.0, what="condition", interval=0.1):
+    """Polls `condition` until it gives a true value, which is returned; fails after `timeout` s."""
+    deadline = time.monotonic() + timeout
+    last_error = None
+    while time.monotonic() < deadline:
+        try:
+            value = condition()
+            if value:
+                return value
+        except Exception as error:  # the tree changes under us while windows come and go
+            last_error = error
+        time.sleep(interval)
+    raise Failure(f"timed out after {timeout:.0f} s waiting for {what}" + (f" ({last_error})" if last_error else ""))
+
+
+class Session:
+    """A virtual desktop and the app on it. Use as a context manager."""
+
+    def __init__(self, build_dir, home=None, tray=False, shots_dir=None, name="e2e"):
+        self.build_dir = os.path.abspath(build_dir)
+        self.app_path = os.path.join(self.build_dir, "Sorvanta", "App", "sorvanta")
+        self.tray = tray
+        self.name = name
+        self.shots_dir = shots_dir or os.path.join(self.build_dir, "e2e-shots")
+        os.makedirs(self.shots_dir, exist_ok=True)
+        self._scratch = tempfile.mkdtemp(prefix=f"sorvanta-{name}-")
+        self.home = home or os.path.join(self._scratch, "home")
+        self._processes = []
+        self.app = None
+        self._pyatspi = None
+        self.env = dict(os.environ)
+
+    # -- the desktop -----------------------------------------------------------------------
+
+    def __enter__(self):
+        try:
+            self._start_desktop()
+        except BaseException:
+            self.close()
+            raise
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+        return False
+
+    def _spawn(self, args, env=None, **kwargs):
+        process = subprocess.Popen(args, env=env or self.env, stdin=subprocess.DEVNULL, start_new_session=True, **kwargs)
+        self._processes.append(process)
+        return process
+
+    def _start_desktop(self):
+        read_fd, write_fd = os.pipe()
+        xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1440x900x24", "-nolisten", "tcp"],
+                                pass_fds=(write_fd,), stdin=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                start_new_session=True)
+        self._processes.append(xvfb)
+        os.close(write_fd)
+        with os.fdopen(read_fd) as pipe:
+            display = pipe.readline().strip()
+        if not display:
+            raise Failure("Xvfb did not start")
+        self.env["DISPLAY"] = ":" + display
+        os.environ["DISPLAY"] = self.env["DISPLAY"]
+        self._spawn(["openbox"], stderr=subprocess.DEVNULL)
+        launcher = "/usr/libexec/at-spi-bus-launcher"
+        self._spawn([launcher, "--launch-immediately"], stderr=subprocess.DEVNULL)
+        if self.tray:
+            self._spawn(["trayer", "--edge", "top", "--align", "right", "--widthtype", "request",
+                         "--height", "24", "--SetDockType", "true", "--transparent", "false"],
+                        stderr=subprocess.DEVNULL)
+        time.sleep(0.5)
+        import pyatspi  # after DISPLAY and the accessibility bus exist
+        self._pyatspi = pyatspi
+
+    def close(self):
+        self.stop_app()
+        for process in reversed(self._processes):
+            if process.poll() is None:
+                try:
+                    os.killpg(process.pid, signal.SIGTERM)
+                except ProcessLookupError:
+                    pass
+        for process in self._processes:
+            try:
+                process.wait(timeout=5)
+            except subprocess.TimeoutExpired:
+                os.killpg(process.pid, signal.SIGKILL)
+        self._processes.clear()
+        shutil.rmtree(self._scratch, ignore_errors=True)
+
+    # -- the home ------------------------------------------------------------------------
+
+    def make_demo_home(self):
+        """Builds the demo home (scripts/demo-home) as this run's home folder."""
+        subprocess.run([os.path.join(REPO, "scripts", "demo-home"), self.home], check=True,
+                       stdout=subprocess.DEVNULL)
+        return self.home
+
+    def settings_file(self):
+        return os.path.join(self.home, ".config", "Sorvanta", "Sorvanta.conf")
+
+    def write_settings(self, **values):
+        path = self.settings_file()
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "w") as f:
+            f.write("[General]\n")
+            for key, value in values.items():
+                f.write(f"{key}={str(value).lower() if isinstance(value, bool) else value}\n")
+
+    # -- the app -------------------------------------------------------------------------
+
+    def app_env(self):
+        env = dict(self.env)
+        env.update(HOME=self.home, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
+                   XDG_CONFIG_HOME=os.path.join(self.home, ".config"),
+                   XDG_DATA_HOME=os.path.join(self.home, ".local", "share"),
+                   XDG_CACHE_HOME=os.path.join(self.home, ".cache"),
+                   XDG_RUNTIME_DIR=os.path.join(self._scratch, "runtime"))
+        os.makedirs(env["XDG_RUNTIME_DIR"], mode=0o700, exist_ok=True)
+        return env
+
+    def start_app(self, wait_window=True):
+        os.makedirs(self.home, exist_ok=True)
+        log = open(os.path.join(self.shots_dir, f"{self.name}-app.log"), "ab")
+        self.app = self._spawn([self.app_path], env=self.app_env(), stdout=log, stderr=log)
+        if wait_window:
+            wait_for(lambda: self.find_app(), timeout=30, what="the app in the accessibility tree")
+        return self.app
+
+    def run_second_copy(self, timeout=20):
+        """Starts another copy of the app and returns its exit code (it should hand over and end)."""
+        result = subprocess.run([self.app_path], env=self.app_env(), timeout=timeout,
+                                stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+        return result.returncode, result.stderr.decode(errors="replace")
+
+    def stop_app(self):
+        if self.app and self.app.poll() is None:
+            os.killpg(self.app.pid, signal.SIGTERM)
+            try:
+                self.app.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                os.killpg(self.app.pid, signal.SIGKILL)
+                self.app.wait()
+        self.app = None
+
+    def app_running(self):
+        return self.app is not None and self.app.poll() is None
+
+    # -- the accessibility tree ------------------------------------------------------------
+
+    def find_app(self):
+        desktop = self._pyatspi.Registry.getDesktop(0)
+        for i in range(desktop.childCount):
+            child = desktop.getChildAtIndex(i)
+            if child is not None and child.name == "sorvanta":
+                return child
+        return None
+
+    def windows(self):
+        app = self.find_app()
+        return [app.getChildAtIndex(i) for i in range(app.childCount)] if app else []
+
+    def _walk(self, node, depth=0):
+        if node is None or depth > 60:
+            return
+        yield node
+        for i in range(node.childCount):
+            yield from self._walk(node.getChildAtIndex(i), depth + 1)
+
+    def query(self, role=None, name=None, within=None, contains=None, showing=True):
+        """Every accessible whose role name (e.g. "push button", "label") and name match."""
+        found = []
+        roots = [within] if within is not None else [self.find_app()]
+        for root in roots:
+            for node in self._walk(root):
+                try:
+                    if role is not None and node.getRoleName() != role:
+                        continue
+                    if name is not None and node.name != name:
+                        continue
+                    if contains is not None and contains not in (node.name or ""):
+                        continue
+                    if showing and not node.getState().contains(self._pyatspi.STATE_SHOWING):
+                        continue
+                    found.append(node)
+                except Exception:
+                    continue
+        return found
+
+    def find(self, role=None, name=None, timeout=20, **kwargs):
+        """The first matching accessible, waiting up to `timeout` seconds for it to appear."""
+        return wait_for(lambda: (self.query(role, name, **kwargs) or [None])[0], timeout=timeout,
+                        what=f"{role or 'any role'} named {name!r}")
+
+    def names(self, role, **kwargs):
+        return [node.name for node in self.query(role, **kwargs)]
+
+    def dump(self, within=None):
+        """The tree as text, for a failure message."""
+        lines = []
+        root = within if within is not None else self.find_app()
+
+        def walk(node, depth):
+            if node is None or depth > 40:
+                return
+            try:
+                lines.append("  " * depth + f"{node.getRoleName()}: {node.name!r}")
+                for i in range(node.childCount):
+                    walk(node.getChildAtIndex(i), depth + 1)
+            except Exception:
+                pass
+
+        walk(root, 0)
+        return "\n".join(lines)
+
+    # -- input -----------------------------------------------------------------------------
+
+    def centre(self, node):
+        component = node.queryComponent()
+        x, y = component.getPosition(self._pyatspi.DESKTOP_COORDS)
+        w, h = component.getSize()
+        return x + w // 2, y + h // 2
+
+    def click(self, node_or_point, button=1):
+        x, y = node_or_point if isinstance(node_or_point, tuple) else self.centre(node_or_point)
+        self.xdotool("mousemove", str(x), str(y))
+        time.sleep(0.05)
+        self.xdotool("click", str(button))
+
+    def key(self, *keys):
+        self.xdotool("key", "--clearmodifiers", *keys)
+
+    def type(self, text):
+        self.xdotool("type", "--delay", "20", text)
+
+    def xdotool(self, *args):
+        subprocess.run(["xdotool", *args], env=self.env, check=True, stdout=subprocess.DEVNULL)
+
+    def window_id(self, title):
+        result = subprocess.run(["xdotool", "search", "--name", f"^{title}$"], env=self.env,
+                                capture_output=True, text=True)
+        ids = result.stdout.split()
+        return ids[-1] if ids else None
+
+    def activate_window(self, title):
+        wid = wait_for(lambda: self.window_id(title), what=f"window {title!r}")
+        subprocess.run(["xdotool", "windowactivate", "--sync", wid], env=self.env, stderr=subprocess.DEVNULL)
+        return wid
+
+    # -- pictures --------------------------------------------------------------------------
+
+    def screenshot(self, name, window_title=None):
+        """Saves the screen (or one window) as <shots>/<run>-<name>.png and returns the path."""
+        path = os.path.join(self.shots_dir, f"{self.name}-{name}.png")
+        target = "root"
+        if window_title:
+            target = self.window_id(window_title) or "root"
+        subprocess.run(["import", "-window", target, path], env=self.env, check=True,
+                       stderr=subprocess.DEVNULL)
+        return path
+
+
+def run(main):
+    """Runs `main(build_dir)` and exits 0 on success, 1 with the failure on stderr."""
+    build_dir = sys.argv[1] if len(sys.argv) > 1 else os.path.join(REPO, "build")
+    try:
+        main(build_dir)
+    except Failure as failure:
+        print(f"FAILED: {failure}", file=sys.stderr)
+        sys.exit(1)
+    print("passed")

@@ -13,6 +13,7 @@ Rectangle {
     // A page is built when its case is entered and kept while the case stays the same (between
     // shelves, between folders), so its own view state carries over.
     property var pages: ({
+        sweep: "qrc:/Sorvanta/Features/Sweep/SweepView.qml",
     })
 
     readonly property string pageCase: AppStore.section.kind

@@ -114,6 +114,8 @@ private:
     const QList<SweepItem>& items() const;
     qsizetype itemCount() const { return items().size(); }
     qsizetype tickedCount() const;
+    // Hands the items' files to the store's confirmation, from the selected pile.
+    void requestTrash(const QList<SweepItem>& items);
     void refresh();
     void refreshTotal();
 

@@ -50,6 +50,8 @@ void SweepViewModel::setStoreObject(QObject* store)
 
 void SweepViewModel::refresh()
 {
+    // Counted once per change of the store, not once per binding that shows the count.
+    m_tickedCount = countTicked();
     emit changed();
 }
 
@@ -90,7 +92,7 @@ const QList<SweepItem>& SweepViewModel::items() const
     return it == m_store->piles().end() ? none : it->second;
 }
 
-qsizetype SweepViewModel::tickedCount() const
+qsizetype SweepViewModel::countTicked() const
 {
     if (!m_store || m_store->checked().isEmpty())
         return 0;

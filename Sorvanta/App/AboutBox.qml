@@ -3,6 +3,7 @@ import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import QtQuick.Window
 import Sorvanta.Design
+import Sorvanta.App
 
 // The about box: the logo, the name and the version.
 Window {
@@ -24,6 +25,8 @@ Window {
         LogoMark {
             Layout.alignment: Qt.AlignHCenter
             size: 64
+            Layout.preferredWidth: width
+            Layout.preferredHeight: height
         }
         Label {
             Layout.alignment: Qt.AlignHCenter

@@ -17,7 +17,7 @@ MenuBar {
         Action { text: "About Sorvanta"; onTriggered: bar.aboutRequested() }
         Action {
             text: "Check for Updates…"
-            enabled: Updater.controller !== null && Updater.controller !== undefined
+            enabled: Updater.hasController
             onTriggered: Updater.checkForUpdates()
         }
         MenuSeparator {}

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Sorvanta.Design
+import Sorvanta.App
 
 // The tray icon's panel: disk figures, the low-space warning, the largest piles, the way into
 // sweep and the app's actions.
@@ -58,12 +59,12 @@ Rectangle {
                 Layout.fillWidth: true
                 Label { text: "Computer"; font: Typography.rounded(12); color: SV.sub }
                 Item { Layout.fillWidth: true }
-                Label { text: MenuBar.totalText; font: Typography.rounded(12); color: SV.sub }
+                Label { text: MenuBarExtra.totalText; font: Typography.rounded(12); color: SV.sub }
             }
             Label {
-                text: MenuBar.freeText
+                text: MenuBarExtra.freeText
                 font: Typography.rounded(22, Font.ExtraBold)
-                color: MenuBar.freeColor
+                color: MenuBarExtra.freeColor
             }
             Item {
                 Layout.fillWidth: true
@@ -72,17 +73,17 @@ Rectangle {
                 Rectangle { anchors.fill: parent; radius: height / 2; color: SV.line }
                 Rectangle {
                     height: parent.height
-                    width: parent.width * MenuBar.usedFraction
+                    width: parent.width * MenuBarExtra.usedFraction
                     radius: height / 2
-                    color: MenuBar.barColor
+                    color: MenuBarExtra.barColor
                 }
             }
             Label {
-                visible: MenuBar.lowSpace
+                visible: MenuBarExtra.lowSpace
                 Layout.fillWidth: true
                 Layout.topMargin: 8
                 padding: 10
-                text: MenuBar.warningText
+                text: MenuBarExtra.warningText
                 wrapMode: Text.WordWrap
                 font: Typography.rounded(12.5)
                 color: Qt.rgba(154 / 255, 52 / 255, 18 / 255, 1)
@@ -107,7 +108,7 @@ Rectangle {
                     Label { text: "Ready to sweep"; font: Typography.rounded(13, Font.Bold); color: SV.ink }
                     Item { Layout.fillWidth: true }
                     Label {
-                        text: MenuBar.sweepText
+                        text: MenuBarExtra.sweepText
                         font: Typography.tabular(14, Font.ExtraBold)
                         color: SV.green
                         Accessible.name: "Ready to sweep " + text
@@ -115,7 +116,7 @@ Rectangle {
                 }
 
                 Repeater {
-                    model: MenuBar.topPiles
+                    model: MenuBarExtra.topPiles
                     delegate: AbstractButton {
                         id: pileRow
                         required property int index
@@ -148,7 +149,7 @@ Rectangle {
                             Label { text: pileRow.size; font: Typography.tabular(13, Font.Bold); color: SV.green; Accessible.ignored: true }
                         }
                         background: Item {}
-                        onClicked: { MenuBar.openPile(index); panel.done() }
+                        onClicked: { MenuBarExtra.openPile(index); panel.done() }
                     }
                 }
 
@@ -156,9 +157,9 @@ Rectangle {
                     Layout.fillWidth: true
                     Layout.topMargin: 4
                     text: "Review in Sweep"
-                    kind: MenuBar.reviewKind
-                    implicitHeight: 34
-                    onClicked: { MenuBar.reviewInSweep(); panel.done() }
+                    kind: MenuBarExtra.reviewKind
+                    pillHeight: 34
+                    onClicked: { MenuBarExtra.reviewInSweep(); panel.done() }
                 }
                 Label {
                     Layout.fillWidth: true
@@ -180,7 +181,7 @@ Rectangle {
             Layout.fillWidth: true
             spacing: 0
             FooterRow { text: "Open Sorvanta"; onClicked: { Commands.requestMainWindow(); panel.done() } }
-            FooterRow { text: "Scan again"; onClicked: { MenuBar.scanAgain(); panel.done() } }
+            FooterRow { text: "Scan again"; onClicked: { MenuBarExtra.scanAgain(); panel.done() } }
             FooterRow {
                 text: "Settings…"
                 key: Commands.keyText("Ctrl+,")

@@ -2,12 +2,13 @@ import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Sorvanta.Design
+import Sorvanta.App
 
 // One sidebar row: the whole rectangle is the button.
 AbstractButton {
     id: row
 
-    property string icon
+    property string symbol
     property string title
     property string trailing
     property bool green: false
@@ -22,8 +23,9 @@ AbstractButton {
     Accessible.role: Accessible.Button
     Accessible.name: title
     Accessible.description: trailing
-    Accessible.checkable: true
-    Accessible.checked: selected
+    // The lit row reads as selected to assistive technology.
+    Accessible.selectable: true
+    Accessible.selected: selected
 
     background: Rectangle {
         radius: 10
@@ -33,7 +35,7 @@ AbstractButton {
     contentItem: RowLayout {
         spacing: 11
         SymbolIcon {
-            name: row.icon
+            name: row.symbol
             size: 14
             color: row.selected ? SV.accent : SV.ink
             Layout.preferredWidth: 20

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Sorvanta.Design
+import Sorvanta.App
 
 // The main window frame: the sidebar card, the page of the current section, the toast and the
 // two sheets the store opens by setting its fields.
@@ -18,12 +19,25 @@ Rectangle {
 
     readonly property string pageCase: AppStore.section.kind
     readonly property alias page: pageLoader.item
+    // The case the page was built for: only a change of case builds another page, even when two
+    // cases share one file.
+    property string builtCase: ""
 
     color: SV.window
 
     function pageSource(caseName) {
         return pages[caseName] || ""
     }
+
+    function buildPage() {
+        if (builtCase === pageCase)
+            return
+        builtCase = pageCase
+        pageLoader.source = ""
+        pageLoader.source = pageSource(pageCase)
+    }
+    onPageCaseChanged: buildPage()
+    onPagesChanged: { builtCase = ""; buildPage() }
 
     // The section's payload for the pages that take one: a shelf page's kind, a folder page's name.
     function handPayload() {
@@ -42,20 +56,21 @@ Rectangle {
 
         SidebarView {
             Layout.preferredWidth: 250
+            Layout.minimumWidth: 250
+            Layout.maximumWidth: 250
             Layout.fillHeight: true
             Layout.margins: 12
         }
 
         Loader {
             id: pageLoader
+            Layout.preferredWidth: 0
             objectName: "pageLoader"
             Layout.fillWidth: true
             Layout.fillHeight: true
             Layout.leftMargin: 16
             Layout.rightMargin: 28
             Layout.topMargin: 22
-            // The same file for the same case: Loader keeps its item when the source is unchanged.
-            source: root.pageSource(root.pageCase)
             onLoaded: root.handPayload()
         }
     }
@@ -73,6 +88,9 @@ Rectangle {
         anchors.fill: parent
     }
 
-    // The first scan of the process, when nothing has scanned yet.
-    Component.onCompleted: Commands.startupTask()
+    Component.onCompleted: {
+        buildPage()
+        // The first scan of the process, when nothing has scanned yet.
+        Commands.startupTask()
+    }
 }

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Sorvanta.Design
+import Sorvanta.App
 
 // The settings form: the folders looked after, the tray icon, the trash confirmations, the version.
 Rectangle {
@@ -97,7 +98,7 @@ Rectangle {
             Button {
                 text: "Check for Updates…"
                 font: Typography.font(13)
-                enabled: Updater.controller !== null && Updater.controller !== undefined
+                enabled: Updater.hasController
                 onClicked: Updater.checkForUpdates()
             }
             Caption { text: "No account, no license key. Files are read on this computer; nothing is uploaded." }

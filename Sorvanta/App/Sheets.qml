@@ -1,7 +1,58 @@
 import QtQuick
+import QtQuick.Controls.Basic
 import Sorvanta.Design
+import Sorvanta.App
 
 // The two sheets the store opens by setting a field: the trash confirmation and smart rename.
 Item {
     id: sheets
+
+    // The smart-rename sheet's QML file; empty until that sheet exists, and then a list set by a
+    // screen shows nothing. The sheet signals `closed()` however it is dismissed.
+    property string renameSheet: ""
+
+    // The request the confirmation is for, by id: another id builds a fresh sheet (box unticked).
+    readonly property string pendingId: AppStore.pendingTrash ? AppStore.pendingTrash.id : ""
+    // Follows `pendingId` a moment later, so that "Move to Trash", which clears the request inside
+    // its own click, has returned before its sheet is destroyed.
+    property string shownId: ""
+    onPendingIdChanged: Qt.callLater(() => { shownId = pendingId })
+    Component.onCompleted: shownId = pendingId
+
+    Repeater {
+        model: sheets.shownId !== "" ? [sheets.shownId] : []
+        delegate: Popup {
+            id: trashSheet
+            parent: Overlay.overlay
+            anchors.centerIn: parent
+            modal: true
+            padding: 0
+            closePolicy: Popup.CloseOnEscape
+            Component.onCompleted: open()
+            // Escape or any other dismissal drops the request; nothing else runs.
+            onClosed: if (AppStore.pendingTrash && AppStore.pendingTrash.id === modelData) AppStore.cancelTrash()
+            // Its buttons call the store themselves (confirm or cancel).
+            contentItem: ConfirmTrashView {}
+            background: Rectangle { radius: 14; color: SV.card }
+        }
+    }
+
+    Loader {
+        id: renameLoader
+        active: sheets.renameSheet !== "" && AppStore.renameFiles !== null && AppStore.renameFiles !== undefined
+        anchors.fill: parent
+        source: active ? sheets.renameSheet : ""
+        onLoaded: {
+            if (item.hasOwnProperty("files"))
+                item.files = AppStore.renameFiles
+        }
+        Connections {
+            target: renameLoader.item
+            ignoreUnknownSignals: true
+            function onClosed() {
+                if (AppStore.renameFiles !== null)
+                    Qt.callLater(() => { if (AppStore.renameFiles !== null) AppStore.renameFiles = null })
+            }
+        }
+    }
 }

@@ -18,7 +18,7 @@ class AppStore;
 namespace Sorvanta::App {
 
 // The shell's view models over one store, reachable from QML as singletons of `import
-// Sorvanta.App`: AppSettings, Commands, Sidebar, Disk, MenuBar, Folders.
+// Sorvanta.App`: AppSettings, Commands, Sidebar, Disk, MenuBarExtra, Folders.
 class Shell : public QObject {
     Q_OBJECT
 public:

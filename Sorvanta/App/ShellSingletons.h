@@ -51,7 +51,7 @@ public:
 struct MenuBarSingleton {
     Q_GADGET
     QML_FOREIGN(Sorvanta::App::MenuBarModel)
-    QML_NAMED_ELEMENT(MenuBar)
+    QML_NAMED_ELEMENT(MenuBarExtra)
     QML_SINGLETON
 
 public:

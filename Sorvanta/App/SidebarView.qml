@@ -2,11 +2,13 @@ import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Sorvanta.Design
+import Sorvanta.App
 
 // The sidebar card: the header with the settings link, the rows in their groups, the disk card.
 Rectangle {
     id: sidebar
 
+    objectName: "sidebar"
     color: SV.side
     radius: 20
     border.color: Qt.rgba(0, 0, 0, 0.05)
@@ -26,7 +28,12 @@ Rectangle {
             Layout.bottomMargin: 12
             spacing: 7
             Item { Layout.fillWidth: true }
-            LogoMark { size: 20 }
+            LogoMark {
+                size: 20
+                // Its image's own size is not the mark's: lay out the square it draws.
+                Layout.preferredWidth: width
+                Layout.preferredHeight: height
+            }
             Label {
                 text: "Sorvanta"
                 font: Typography.rounded(14, Font.ExtraBold)
@@ -85,8 +92,9 @@ Rectangle {
                     text: header
                 }
                 NavRow {
+                    objectName: "navRow:" + parent.title
                     Layout.fillWidth: true
-                    icon: parent.icon
+                    symbol: parent.icon
                     title: parent.title
                     trailing: parent.trailing
                     green: parent.green

@@ -3,6 +3,7 @@ import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Qt5Compat.GraphicalEffects
 import Sorvanta.Design
+import Sorvanta.App
 
 // The first screen: the three folders, each tested when the user asks, and "Continue".
 Rectangle {
@@ -70,8 +71,9 @@ Rectangle {
                     id: bar
                     anchors.fill: parent
                     radius: 26
-                    // No translucent material in Qt Quick: the window colour under white at 0.45.
-                    color: Qt.tint(Qt.rgba(SV.window.r, SV.window.g, SV.window.b, 0.82), Qt.rgba(1, 1, 1, 0.45))
+                    // No translucent material in Qt Quick: a thin veil of the window colour, then
+                    // white at 0.45, so the cards show through faintly.
+                    color: Qt.tint(Qt.rgba(SV.window.r, SV.window.g, SV.window.b, 0.25), Qt.rgba(1, 1, 1, 0.45))
                     border.color: "white"
                     border.width: 1
                 }
@@ -115,7 +117,7 @@ Rectangle {
                     required property string name
                     required property color folderColor
                     required property string note
-                    required property int status
+                    required property string status
 
                     Layout.fillWidth: true
                     implicitHeight: 58
@@ -156,7 +158,7 @@ Rectangle {
                             visible: folderRow.status === "notAsked"
                             text: "Allow"
                             kind: "accent"
-                            implicitHeight: 34
+                            pillHeight: 34
                             Accessible.name: "Allow " + folderRow.name
                             onClicked: Folders.ask(folderRow.name)
                         }
@@ -179,7 +181,7 @@ Rectangle {
                             visible: folderRow.status === "refused"
                             text: "Open Settings"
                             kind: "soft"
-                            implicitHeight: 34
+                            pillHeight: 34
                             onClicked: Folders.openPrivacySettings()
                         }
                     }
@@ -192,7 +194,7 @@ Rectangle {
             Layout.topMargin: 22
             text: Folders.continueTitle
             kind: "dark"
-            implicitHeight: 44
+            pillHeight: 44
             onClicked: Commands.finishOnboarding()
         }
 

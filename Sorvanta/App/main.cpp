@@ -7,6 +7,7 @@
 #include "Sorvanta/Platform/SingleInstance.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QQmlApplicationEngine>
 #include <QUrl>
 
@@ -19,6 +20,7 @@ int main(int argc, char** argv)
     QApplication::setApplicationDisplayName(QStringLiteral("Sorvanta"));
     QApplication::setDesktopFileName(QStringLiteral("Sorvanta"));
     QApplication::setApplicationVersion(QStringLiteral(SORVANTA_VERSION));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/Sorvanta/Design/icons/sorvanta.svg")));
     // Whether closing the main window quits depends on the tray icon (ShellCommands).
     QApplication::setQuitOnLastWindowClosed(false);
 

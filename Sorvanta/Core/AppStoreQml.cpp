@@ -4,6 +4,7 @@
 #include "Sorvanta/Core/AppStore.h"
 
 #include "Sorvanta/Core/Query.h"
+#include "Sorvanta/Core/VariantLists.h"
 #include "Sorvanta/Design/Fmt.h"
 #include "Sorvanta/Platform/Clock.h"
 
@@ -19,16 +20,6 @@ template <typename T>
 QVariant optionalVariant(const std::optional<T>& value)
 {
     return value ? QVariant::fromValue(*value) : nullVariant();
-}
-
-template <typename T>
-QVariantList variantList(const QList<T>& records)
-{
-    QVariantList out;
-    out.reserve(records.size());
-    for (const T& record : records)
-        out.append(QVariant::fromValue(record));
-    return out;
 }
 
 std::optional<QUuid> uuidFromText(const QString& text)

@@ -3,6 +3,7 @@
 #include "Sorvanta/Core/FileRoles.h"
 #include "Sorvanta/Core/Models.h"
 #include "Sorvanta/Core/StoreTypes.h"
+#include "Sorvanta/Core/VariantLists.h"
 #include "Sorvanta/Design/Fmt.h"
 
 namespace Sorvanta {
@@ -10,15 +11,6 @@ namespace Sorvanta {
 namespace {
 
 QDateTime dateOrInvalid(const OptionalDate& date) { return date.value_or(QDateTime()); }
-
-QVariantList fileList(const QList<FileItem>& files)
-{
-    QVariantList out;
-    out.reserve(files.size());
-    for (const FileItem& file : files)
-        out.append(QVariant::fromValue(file));
-    return out;
-}
 
 QString uuidText(const QUuid& id) { return id.toString(QUuid::WithoutBraces); }
 
@@ -39,9 +31,9 @@ QString FileItem::qmlArrivalText() const { return FileRoles::data(*this, FileRol
 
 QUrl SweepItem::qmlUrl() const { return file.url.toQUrl(); }
 
-QVariantList DuplicateGroup::qmlFiles() const { return fileList(files); }
+QVariantList DuplicateGroup::qmlFiles() const { return variantList(files); }
 QUrl DuplicateGroup::qmlKeep() const { return keep.toQUrl(); }
-QVariantList DuplicateGroup::qmlExtras() const { return fileList(extras()); }
+QVariantList DuplicateGroup::qmlExtras() const { return variantList(extras()); }
 
 QVariant DuplicateGroup::qmlKeptFile() const
 {
@@ -53,7 +45,7 @@ QUrl AppInfo::qmlUrl() const { return url.toQUrl(); }
 QDateTime AppInfo::qmlLastUsed() const { return dateOrInvalid(lastUsed); }
 
 QString TrashRequest::qmlId() const { return uuidText(id); }
-QVariantList TrashRequest::qmlFiles() const { return fileList(files); }
+QVariantList TrashRequest::qmlFiles() const { return variantList(files); }
 QString TrashRequest::qmlPile() const { return pile ? Piles::rawValue(*pile) : QString(); }
 
 QString Toast::qmlId() const { return uuidText(id); }

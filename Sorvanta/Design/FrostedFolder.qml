@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Layouts
 import QtQuick.Templates as T
 import Qt5Compat.GraphicalEffects
 import Sorvanta.Design
@@ -23,6 +24,11 @@ Item {
     height: 112
     implicitWidth: 140
     implicitHeight: 112
+    // A layout that offers more or less space does not resize it.
+    Layout.minimumWidth: 140
+    Layout.maximumWidth: 140
+    Layout.minimumHeight: 112
+    Layout.maximumHeight: 112
     opacity: dimmed ? 0.55 : 1
     Accessible.role: Accessible.Graphic
     Accessible.name: caption === "" ? badge : badge + " " + caption

@@ -11,6 +11,8 @@ Image {
     source: "qrc:/Sorvanta/Design/icons/sorvanta.svg"
     sourceSize: Qt.size(Math.ceil(width * 2), Math.ceil(height * 2))
     fillMode: Image.Stretch
+    // Drawn a few times at most; an uncached image is freed with its item, not at exit.
+    cache: false
     smooth: true
     mipmap: true
     Accessible.role: Accessible.Graphic

@@ -35,12 +35,18 @@ QString ToastViewModel::undoText()
 
 QString ToastViewModel::revealText() const
 {
-    const QString inTrash = QStringLiteral("Show in Trash");
     if (!hasEntry())
+        return revealText({}, std::nullopt);
+    return revealText(m_store->activity(), m_store->toast()->entryID);
+}
+
+QString ToastViewModel::revealText(const QList<ActivityEntry>& activity, const std::optional<QUuid>& entryID)
+{
+    const QString inTrash = QStringLiteral("Show in Trash");
+    if (!entryID)
         return inTrash;
-    const QUuid id = *m_store->toast()->entryID;
-    for (const ActivityEntry& entry : m_store->activity()) {
-        if (entry.id != id)
+    for (const ActivityEntry& entry : activity) {
+        if (entry.id != *entryID)
             continue;
         const bool trash = !entry.kind || *entry.kind == ActivityEntry::Kind::trash;
         return trash ? inTrash : QStringLiteral("Show in Folder");

@@ -37,6 +37,7 @@ public:
     // "Show in Trash" for a trash entry, or when the toast's entry is not in the activity list;
     // "Show in Folder" for a move, copy or rename.
     QString revealText() const;
+    static QString revealText(const QList<ActivityEntry>& activity, const std::optional<QUuid>& entryID);
     static QString closeName() { return QStringLiteral("Close"); }
 
     // Puts back the newest entry, then clears the toast, the put-back's own toast included.

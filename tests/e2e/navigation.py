@@ -1,5 +1,7 @@
 """Menu shortcuts and sidebar rows light their row; a second launch brings the window back."""
 
+import os
+import shutil
 import subprocess
 import time
 
@@ -13,7 +15,7 @@ SHORTCUTS = [("ctrl+f", "Ask"), ("ctrl+2", "Recent"), ("ctrl+backslash", "Split 
 
 
 def lit_rows(s):
-    checked = s._pyatspi.STATE_CHECKED
+    checked = s._pyatspi.STATE_SELECTED
     return [node.name for node in s.query("push button") if node.name in ROWS and node.getState().contains(checked)]
 
 
@@ -39,10 +41,12 @@ def main(build_dir):
             expect_lit(s, title)
             s.screenshot("section-" + title.lower().replace(" ", "-"), "Sorvanta")
 
-        # Ctrl+R scans again: the counts turn to dots and back.
+        # Ctrl+R scans again: a screenshot saved since shows up in the count.
+        before = int(s.find("label", contains="Screenshots ").name.split()[-1])
+        shutil.copy(os.path.join(s.home, "Desktop", "Screenshot 2026-12-18 at 08.30.00.png"),
+                    os.path.join(s.home, "Desktop", "Screenshot 2026-12-19 at 06.00.00.png"))
         s.key("ctrl+r")
-        s.find("label", "Recent …", timeout=10)
-        wait_for(lambda: not s.query("label", "Recent …"), timeout=60, what="the rescan to finish")
+        s.find("label", f"Screenshots {before + 1}", timeout=60)
 
         # A second copy hands over to the first and ends; the first window comes back.
         wid = s.window_id("Sorvanta")

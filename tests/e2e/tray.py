@@ -6,17 +6,22 @@ from gui.driver import Failure, Session, run, wait_for
 
 
 def tray_icon_point(s):
-    """The centre of the first icon docked in trayer's window."""
-    out = subprocess.run(["xdotool", "search", "--classname", "trayer"], env=s.env, capture_output=True,
-                         text=True).stdout.split()
-    for wid in out:
-        geometry = subprocess.run(["xdotool", "getwindowgeometry", "--shell", wid], env=s.env,
-                                  capture_output=True, text=True).stdout
-        values = dict(line.split("=", 1) for line in geometry.split() if "=" in line)
-        width, height = int(values.get("WIDTH", 0)), int(values.get("HEIGHT", 0))
-        if width >= 16 and height >= 16:
-            return int(values["X"]) + min(width, height) // 2, int(values["Y"]) + height // 2
-    return None
+    """The centre of the one icon in the tray: trayer sits at the top right edge, 24 high, and
+    grows to the left as icons dock, so the first icon's centre is 12 in from the corner."""
+    out = subprocess.run(["xdotool", "getdisplaygeometry"], env=s.env, capture_output=True, text=True).stdout.split()
+    return (int(out[0]) - 12, 12) if len(out) == 2 else None
+
+
+def tray_has_icon(s):
+    """True once something other than the empty trayer strip is drawn at the top right."""
+    path = s.screenshot("tray-corner-probe")
+    out = subprocess.run(["convert", path, "-crop", "24x24+%d+0" % (int(subprocess.run(
+        ["xdotool", "getdisplaygeometry"], env=s.env, capture_output=True, text=True).stdout.split()[0]) - 24),
+        "-format", "%[fx:standard_deviation]", "info:"], capture_output=True, text=True).stdout
+    try:
+        return float(out) > 0.02
+    except ValueError:
+        return False
 
 
 def main(build_dir):
@@ -27,7 +32,8 @@ def main(build_dir):
         s.find("push button", "Home")
         wait_for(lambda: not s.query("label", "Recent …"), timeout=60, what="the first scan")
 
-        point = wait_for(lambda: tray_icon_point(s), timeout=20, what="the tray icon in trayer")
+        wait_for(lambda: tray_has_icon(s), timeout=20, what="the tray icon in trayer")
+        point = tray_icon_point(s)
         s.click(point)
         s.find("push button", "Review in Sweep", timeout=10)
         s.find("push button", "Open Sorvanta")
@@ -38,7 +44,7 @@ def main(build_dir):
         # Review in Sweep shows the sweep section in the main window and closes the panel.
         s.click(s.find("push button", "Review in Sweep"))
         wait_for(lambda: not s.query("push button", "Review in Sweep"), timeout=10, what="the panel to close")
-        checked = s._pyatspi.STATE_CHECKED
+        checked = s._pyatspi.STATE_SELECTED
         wait_for(lambda: any(n.name == "Sweep" and n.getState().contains(checked) for n in s.query("push button")),
                  timeout=10, what="the Sweep row lit")
 

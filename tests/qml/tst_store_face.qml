@@ -31,6 +31,21 @@ TestCase {
         verify(/^[0-9.]+ KB$/.test(AppStore.shelfBytesTexts.docs), AppStore.shelfBytesTexts.docs)
     }
 
+    function test_maps_and_ticks_read_through_their_views() {
+        const url = testHome.url("Downloads/setup.dmg")
+        compare(AppStore.texts.count, 0)
+        verify(!AppStore.texts.has(url))
+        compare(AppStore.sources.get(url), "")
+        compare(AppStore.piles.count("no such pile"), 0)
+        verify(!AppStore.checked.has(url))
+        AppStore.toggle(url)
+        verify(AppStore.checked.has(url))
+        AppStore.toggle(url)
+        verify(!AppStore.checked.has(url))
+        compare(AppStore.progress.step.length > 0, true)
+        verify(AppStore.indexing === null || AppStore.indexing.total >= 0)
+    }
+
     function test_trash_request_by_url_and_cancel() {
         verify(!probe.pending)
         AppStore.requestTrash([testHome.url("Documents/notes.txt")], "", "Split view")

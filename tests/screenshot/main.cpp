@@ -74,9 +74,14 @@ int main(int argc, char** argv)
     timer.start();
     while (root->property("ready").isValid() && !root->property("ready").toBool() && timer.elapsed() < 20'000)
         app.processEvents(QEventLoop::AllEvents, 20);
-    for (int i = 0; i < 10; ++i) {
+    // Then until the scene's size has settled (layouts grow as their models fill).
+    QSizeF last;
+    for (int stable = 0, round = 0; stable < 5 && round < 200; ++round) {
         app.processEvents(QEventLoop::AllEvents, 20);
         fitWindow();
+        const QSizeF size(root->width(), root->height());
+        stable = size == last ? stable + 1 : 0;
+        last = size;
     }
     const QImage image = window.grabWindow();
     if (image.isNull())

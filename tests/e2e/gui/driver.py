@@ -66,7 +66,15 @@ class Session:
             raise
         return self
 
-    def __exit__(self, *exc):
+    def __exit__(self, exc_type, exc, tb):
+        if exc_type is not None:
+            # What the screen and the tree looked like when the run failed.
+            try:
+                self.screenshot("failure")
+                with open(os.path.join(self.shots_dir, f"{self.name}-failure-tree.txt"), "w") as f:
+                    f.write(self.dump())
+            except Exception:
+                pass
         self.close()
         return False
 
@@ -148,7 +156,7 @@ class Session:
 
     def start_app(self, wait_window=True):
         os.makedirs(self.home, exist_ok=True)
-        log = open(os.path.join(self.shots_dir, f"{self.name}-app.log"), "ab")
+        log = open(os.path.join(self.shots_dir, f"{self.name}-app.log"), "wb")
         self.app = self._spawn([self.app_path], env=self.app_env(), stdout=log, stderr=log)
         if wait_window:
             wait_for(lambda: self.find_app(), timeout=30, what="the app in the accessibility tree")
@@ -179,7 +187,7 @@ class Session:
         desktop = self._pyatspi.Registry.getDesktop(0)
         for i in range(desktop.childCount):
             child = desktop.getChildAtIndex(i)
-            if child is not None and child.name == "sorvanta":
+            if child is not None and child.name.lower() == "sorvanta":
                 return child
         return None
 

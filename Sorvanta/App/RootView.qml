@@ -15,6 +15,7 @@ Rectangle {
     // shelves, between folders), so its own view state carries over.
     property var pages: ({
         search: "qrc:/Sorvanta/Features/Ask/AskView.qml",
+        sweep: "qrc:/Sorvanta/Features/Sweep/SweepView.qml",
     })
 
     readonly property string pageCase: AppStore.section.kind

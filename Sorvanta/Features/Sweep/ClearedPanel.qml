@@ -15,65 +15,70 @@ Panel {
     Accessible.role: Accessible.Grouping
     Accessible.name: viewModel.clearedTitle
 
-    ColumnLayout {
-        anchors.centerIn: parent
-        width: parent.width
-        spacing: 6
+    // Fills the card, so that the card's own size never waits on where the column lands.
+    Item {
+        anchors.fill: parent
 
-        Rectangle {
-            Layout.alignment: Qt.AlignHCenter
-            implicitWidth: 56
-            implicitHeight: 56
-            radius: 28
-            color: SV.greenSoft
+        ColumnLayout {
+            anchors.centerIn: parent
+            width: parent.width
+            spacing: 6
 
-            SymbolIcon {
-                anchors.centerIn: parent
-                name: "checkmark"
-                size: 24
-                color: SV.green
+            Rectangle {
+                Layout.alignment: Qt.AlignHCenter
+                implicitWidth: 56
+                implicitHeight: 56
+                radius: 28
+                color: SV.greenSoft
+
+                SymbolIcon {
+                    anchors.centerIn: parent
+                    name: "checkmark"
+                    size: 24
+                    color: SV.green
+                }
             }
-        }
 
-        Label {
-            objectName: "clearedTitle"
-            Layout.alignment: Qt.AlignHCenter
-            Layout.topMargin: 8
-            text: panel.viewModel.clearedTitle
-            font: Typography.rounded(22, Font.ExtraBold)
-            color: SV.ink
-        }
-
-        Row {
-            Layout.alignment: Qt.AlignHCenter
-            Accessible.role: Accessible.StaticText
-            Accessible.name: panel.viewModel.clearedBytesText + panel.viewModel.clearedMessageTail
-
-            Text {
-                objectName: "clearedBytes"
-                text: panel.viewModel.clearedBytesText
-                textFormat: Text.PlainText
-                font: Typography.rounded(14, Font.Bold)
-                color: SV.green
+            Label {
+                objectName: "clearedTitle"
+                Layout.alignment: Qt.AlignHCenter
+                Layout.topMargin: 8
+                text: panel.viewModel.clearedTitle
+                font: Typography.rounded(22, Font.ExtraBold)
+                color: SV.ink
             }
-            Text {
-                objectName: "clearedMessage"
-                text: panel.viewModel.clearedMessageTail
-                textFormat: Text.PlainText
-                font: Typography.rounded(14)
-                color: SV.sub
-            }
-        }
 
-        PillButton {
-            objectName: "reviewNext"
-            Layout.alignment: Qt.AlignHCenter
-            Layout.topMargin: 12
-            visible: panel.viewModel.hasNextPile
-            kind: PillButton.Soft
-            height: 34
-            text: panel.viewModel.reviewLabel
-            onClicked: panel.viewModel.reviewNext()
+            Row {
+                Layout.alignment: Qt.AlignHCenter
+                Accessible.role: Accessible.StaticText
+                Accessible.name: panel.viewModel.clearedBytesText + panel.viewModel.clearedMessageTail
+
+                Text {
+                    objectName: "clearedBytes"
+                    text: panel.viewModel.clearedBytesText
+                    textFormat: Text.PlainText
+                    font: Typography.rounded(14, Font.Bold)
+                    color: SV.green
+                }
+                Text {
+                    objectName: "clearedMessage"
+                    text: panel.viewModel.clearedMessageTail
+                    textFormat: Text.PlainText
+                    font: Typography.rounded(14)
+                    color: SV.sub
+                }
+            }
+
+            PillButton {
+                objectName: "reviewNext"
+                Layout.alignment: Qt.AlignHCenter
+                Layout.topMargin: 12
+                visible: panel.viewModel.hasNextPile
+                kind: "soft"
+                pillHeight: 34
+                text: panel.viewModel.reviewLabel
+                onClicked: panel.viewModel.reviewNext()
+            }
         }
     }
 }

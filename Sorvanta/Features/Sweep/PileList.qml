@@ -45,8 +45,8 @@ Panel {
 
             PillButton {
                 objectName: "trashSelected"
-                kind: PillButton.Soft
-                height: 34
+                kind: "soft"
+                pillHeight: 34
                 text: list.viewModel.trashSelectedLabel
                 enabled: list.viewModel.canTrashSelected
                 onClicked: list.viewModel.trashSelected()
@@ -54,8 +54,8 @@ Panel {
 
             PillButton {
                 objectName: "trashAll"
-                kind: PillButton.Dark
-                height: 34
+                kind: "dark"
+                pillHeight: 34
                 text: list.viewModel.trashAllLabel
                 enabled: list.viewModel.canTrashAll
                 onClicked: list.viewModel.trashAll()

@@ -46,13 +46,14 @@ RowLayout {
 
     PillButton {
         objectName: "scanAgain"
-        kind: PillButton.Soft
-        height: 34
+        kind: "soft"
+        pillHeight: 34
         text: qsTr("Scan again")
         symbol: "arrow.clockwise"
         enabled: !header.viewModel.scanning
         ToolTip.visible: hovered
         ToolTip.text: qsTr("Ctrl+R")
+        Accessible.description: ToolTip.text
         ToolTip.delay: 600
         onClicked: header.viewModel.rescan()
     }

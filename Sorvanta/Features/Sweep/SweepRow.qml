@@ -28,6 +28,7 @@ Item {
     Accessible.name: name + " — " + reason + ", " + sizeText + ", " + dateText
     Accessible.checkable: true
     Accessible.checked: checked
+    Accessible.description: shortPath
 
     Rectangle {
         anchors.fill: parent

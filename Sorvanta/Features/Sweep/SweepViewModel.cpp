@@ -50,6 +50,8 @@ void SweepViewModel::setStoreObject(QObject* store)
 
 void SweepViewModel::refresh()
 {
+    // Counted once per change of the store, not once per binding that shows the count.
+    m_tickedCount = countTicked();
     emit changed();
 }
 
@@ -90,7 +92,7 @@ const QList<SweepItem>& SweepViewModel::items() const
     return it == m_store->piles().end() ? none : it->second;
 }
 
-qsizetype SweepViewModel::tickedCount() const
+qsizetype SweepViewModel::countTicked() const
 {
     if (!m_store || m_store->checked().isEmpty())
         return 0;
@@ -192,26 +194,26 @@ void SweepViewModel::reviewNext()
         m_store->select(*next);
 }
 
+void SweepViewModel::requestTrash(const QList<SweepItem>& items)
+{
+    QList<FileItem> files;
+    files.reserve(items.size());
+    for (const SweepItem& item : items)
+        files << item.file;
+    // The pile's title names the request's source, and with it the "don't ask again" choice.
+    if (m_store && !files.isEmpty())
+        m_store->requestTrash(files, m_store->selectedPile(), Piles::title(m_store->selectedPile()));
+}
+
 void SweepViewModel::trashSelected()
 {
-    if (!m_store)
-        return;
-    QList<FileItem> files;
-    for (const SweepItem& item : m_store->checkedItems())
-        files << item.file;
-    if (!files.isEmpty())
-        m_store->requestTrash(files, m_store->selectedPile(), Piles::title(m_store->selectedPile()));
+    if (m_store)
+        requestTrash(m_store->checkedItems());
 }
 
 void SweepViewModel::trashAll()
 {
-    if (!m_store)
-        return;
-    QList<FileItem> files;
-    for (const SweepItem& item : items())
-        files << item.file;
-    if (!files.isEmpty())
-        m_store->requestTrash(files, m_store->selectedPile(), Piles::title(m_store->selectedPile()));
+    requestTrash(items());
 }
 
 void SweepViewModel::toggle(const QUrl& url)
@@ -228,7 +230,7 @@ void SweepViewModel::trashOne(const QUrl& url)
     const FileUrl wanted = FileUrl::fromQUrl(url);
     for (const SweepItem& item : items())
         if (item.file.url == wanted) {
-            m_store->requestTrash({item.file}, m_store->selectedPile(), Piles::title(m_store->selectedPile()));
+            requestTrash({item});
             return;
         }
 }

@@ -113,7 +113,10 @@ signals:
 private:
     const QList<SweepItem>& items() const;
     qsizetype itemCount() const { return items().size(); }
-    qsizetype tickedCount() const;
+    qsizetype tickedCount() const { return m_tickedCount; }
+    qsizetype countTicked() const;
+    // Hands the items' files to the store's confirmation, from the selected pile.
+    void requestTrash(const QList<SweepItem>& items);
     void refresh();
     void refreshTotal();
 
@@ -121,6 +124,7 @@ private:
     QList<QMetaObject::Connection> m_connections;
     PileChipListModel m_chips;
     CountingTotal m_total;
+    qsizetype m_tickedCount = 0;
 };
 
 } // namespace Sorvanta::Sweep

@@ -33,6 +33,7 @@ AppStore::AppStore(QObject* parent)
         assign(m_toast, std::optional<Toast>(), &AppStore::toastChanged);
     });
 
+    connectQmlFace();
     m_activity = m_activityStore->load();
     refreshDisk();
     loadApps();

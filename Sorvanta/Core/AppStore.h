@@ -8,6 +8,7 @@
 #include "Sorvanta/Core/Models.h"
 #include "Sorvanta/Core/Query.h"
 #include "Sorvanta/Core/StoreTypes.h"
+#include "Sorvanta/Core/StoreViews.h"
 #include "Sorvanta/Core/TextIndex.h"
 
 #include <QHash>
@@ -16,6 +17,10 @@
 #include <QSet>
 #include <QThreadPool>
 #include <QTimer>
+#include <QUrl>
+#include <QVariant>
+#include <QVariantList>
+#include <QVariantMap>
 
 #include <functional>
 #include <map>
@@ -47,6 +52,30 @@ class AppStore : public QObject {
     Q_PROPERTY(qint64 totalBytes READ totalBytes NOTIFY totalBytesChanged)
     Q_PROPERTY(qint64 fileOpsVersion READ fileOpsVersion NOTIFY fileOpsVersionChanged)
     Q_PROPERTY(bool transferring READ transferring NOTIFY transferringChanged)
+    // The rest of the fields for QML (AppStoreQml.cpp). Byte counts arrive as texts made by
+    // Fmt::bytes; optional values are null when absent; the lists (files, shelves, recent,
+    // justLanded, screenshots, apps, duplicates, activity) are the list models of StoreModels.
+    Q_PROPERTY(Sorvanta::ScanProgress progress READ progress NOTIFY progressChanged)
+    Q_PROPERTY(QVariant indexing READ qmlIndexing NOTIFY indexingChanged)
+    Q_PROPERTY(QString freeBytesText READ freeBytesText NOTIFY freeBytesChanged)
+    Q_PROPERTY(QString totalBytesText READ totalBytesText NOTIFY totalBytesChanged)
+    Q_PROPERTY(Sorvanta::FileTextMap texts READ qmlTexts NOTIFY textsChanged)
+    Q_PROPERTY(Sorvanta::FileTextMap sources READ qmlSources NOTIFY sourcesChanged)
+    Q_PROPERTY(Sorvanta::PileMap piles READ qmlPiles NOTIFY pilesChanged)
+    Q_PROPERTY(QString selectedPile READ qmlSelectedPile NOTIFY selectedPileChanged)
+    Q_PROPERTY(Sorvanta::FileUrlSet checked READ qmlChecked NOTIFY checkedChanged)
+    Q_PROPERTY(QVariantList checkedItems READ qmlCheckedItems NOTIFY checkedItemsChanged)
+    Q_PROPERTY(QVariantMap bytesTexts READ qmlBytesTexts NOTIFY totalsChanged)
+    Q_PROPERTY(QString sweepTotalText READ sweepTotalText NOTIFY totalsChanged)
+    Q_PROPERTY(QString duplicatesBytesText READ duplicatesBytesText NOTIFY duplicatesChanged)
+    Q_PROPERTY(int duplicateCopies READ qmlDuplicateCopies NOTIFY duplicatesChanged)
+    Q_PROPERTY(QVariantMap shelfBytesTexts READ qmlShelfBytesTexts NOTIFY shelvesChanged)
+    Q_PROPERTY(QString freedThisWeekText READ freedThisWeekText NOTIFY activityChanged)
+    Q_PROPERTY(QString freedThisMonthText READ freedThisMonthText NOTIFY activityChanged)
+    Q_PROPERTY(QVariant toast READ qmlToast NOTIFY toastChanged)
+    Q_PROPERTY(QVariant pendingTrash READ qmlPendingTrash NOTIFY pendingTrashChanged)
+    Q_PROPERTY(QVariant justCleared READ qmlJustCleared NOTIFY justClearedChanged)
+    Q_PROPERTY(QVariant renameFiles READ qmlRenameFiles WRITE setQmlRenameFiles NOTIFY renameFilesChanged)
 
 public:
     enum Phase { idle, scanning, ready };
@@ -72,7 +101,6 @@ public:
     const QHash<FileUrl, QString>& sources() const { return m_sources; }
     const std::optional<IndexingProgress>& indexing() const { return m_indexing; }
     Phase phase() const { return m_phase; }
-    QString phaseName() const;
     const ScanProgress& progress() const { return m_progress; }
     const std::map<PileKind, QList<SweepItem>>& piles() const { return m_piles; }
     const QList<DuplicateGroup>& duplicates() const { return m_duplicates; }
@@ -93,17 +121,17 @@ public:
     const QList<FileItem>& screenshots() const { return m_screenshots; }
 
     // Disk figures and installed apps.
-    void refreshDisk();
-    void loadApps();
+    Q_INVOKABLE void refreshDisk();
+    Q_INVOKABLE void loadApps();
 
     // Scans, library lists and the hand-over of extracted texts.
-    void scan(bool quiet);
+    Q_INVOKABLE void scan(bool quiet);
     // Applies the cached texts of the catalogue (unless the caller already did) and starts an
     // indexing run for the rest.
     void startIndexing(bool applyCached = true);
     QList<FileItem> shelf(ShelfKind kind) const;
     qint64 shelfBytes(ShelfKind kind) const;
-    void resetChecks();
+    Q_INVOKABLE void resetChecks();
 
     // Piles, ticks and totals.
     qint64 bytes(PileKind kind) const;
@@ -126,15 +154,63 @@ public:
     void trashDuplicates(const QList<DuplicateGroup>& groups);
     // Takes the request by value: the caller often hands in the pending request itself, which this clears.
     void confirm(TrashRequest request, bool dontAskAgain);
-    void cancelTrash();
-    void dismissToast();
-    void undoLast();
+    Q_INVOKABLE void cancelTrash();
+    Q_INVOKABLE void dismissToast();
+    Q_INVOKABLE void undoLast();
     void putBack(const QUuid& entryID);
     void showInTrash(const std::optional<QUuid>& entryID) const;
 
     // Moves, copies and renames.
     void transfer(const QList<FileUrl>& urls, const FileUrl& folder, bool copy);
     void applyRenames(const QList<QPair<FileItem, QString>>& plan);
+
+    // The QML face (AppStoreQml.cpp). Piles and shelves are named by their raw values
+    // ("forgotten", "pictures"), files by their file: URLs or as the records QML was handed
+    // (FileItem, SweepItem, AskResult), ids as UUID texts; byte counts come back as texts.
+    QString phaseName() const;
+    QVariant qmlIndexing() const;
+    QString freeBytesText() const;
+    QString totalBytesText() const;
+    FileTextMap qmlTexts() const { return FileTextMap{m_texts}; }
+    FileTextMap qmlSources() const { return FileTextMap{m_sources}; }
+    PileMap qmlPiles() const { return PileMap{m_piles}; }
+    QString qmlSelectedPile() const;
+    FileUrlSet qmlChecked() const { return FileUrlSet{m_checked}; }
+    QVariantList qmlCheckedItems() const;
+    QVariantMap qmlBytesTexts() const;
+    QString sweepTotalText() const;
+    QString duplicatesBytesText() const;
+    int qmlDuplicateCopies() const { return int(duplicateCopies()); }
+    QVariantMap qmlShelfBytesTexts() const;
+    QString freedThisWeekText() const;
+    QString freedThisMonthText() const;
+    QVariant qmlToast() const;
+    QVariant qmlPendingTrash() const;
+    QVariant qmlJustCleared() const;
+    QVariant qmlRenameFiles() const;
+    // A list of files sets the field; null or undefined clears it.
+    void setQmlRenameFiles(const QVariant& files);
+
+    Q_INVOKABLE QVariantList shelf(const QString& rawShelfKind) const;
+    Q_INVOKABLE QString shelfBytesText(const QString& rawShelfKind) const;
+    Q_INVOKABLE QString bytesText(const QString& rawPileKind) const;
+    Q_INVOKABLE void select(const QString& rawPileKind);
+    Q_INVOKABLE void toggle(const QUrl& url);
+    Q_INVOKABLE void setKeep(const QString& groupID, const QUrl& url);
+    // The question parsed against the present moment; a list of AskResult.
+    Q_INVOKABLE QVariantList ask(const QString& question, int limit) const;
+    // `pile` empty for none.
+    Q_INVOKABLE void requestTrash(const QVariantList& files, const QString& pile, const QString& source);
+    // Groups as DuplicateGroup records or by their ids.
+    Q_INVOKABLE void trashDuplicates(const QVariantList& groups);
+    // `request` is a TrashRequest record (such as `pendingTrash`); anything else does nothing.
+    Q_INVOKABLE void confirm(const QVariant& request, bool dontAskAgain);
+    Q_INVOKABLE void putBack(const QString& entryID);
+    // An empty id for none.
+    Q_INVOKABLE void showInTrash(const QString& entryID) const;
+    Q_INVOKABLE void transfer(const QVariantList& urls, const QUrl& folder, bool copy);
+    // Each step is a [file, new name] pair or a {file, name} map.
+    Q_INVOKABLE void applyRenames(const QVariantList& plan);
 
     // Test seams: what runs a scan, how long a toast stays, and a way to wait for background work.
     void setScanRunner(ScanRunner runner);
@@ -173,8 +249,16 @@ signals:
     void recentChanged();
     void justLandedChanged();
     void screenshotsChanged();
+    // For QML: the pile totals (piles or duplicates changed) and the ticked items of the
+    // selected pile (ticks, piles or the selected pile changed).
+    void totalsChanged();
+    void checkedItemsChanged();
 
 private:
+    void connectQmlFace();
+    // A file QML handed over: a record as is, a URL as the catalogued file at that location (a
+    // bare record of it when it is not catalogued); none for anything else.
+    std::optional<FileItem> fileFromQml(const QVariant& value) const;
     // Assigns and signals only on a change (the store keeps the new value either way).
     template <typename T>
     void assign(T& field, std::type_identity_t<T> value, void (AppStore::*changed)())

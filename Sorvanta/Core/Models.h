@@ -4,7 +4,10 @@
 
 #include <QDateTime>
 #include <QList>
+#include <QMetaType>
 #include <QString>
+#include <QUrl>
+#include <QVariantList>
 
 #include <array>
 #include <cstdint>
@@ -30,8 +33,37 @@ struct Rgb {
     friend bool operator==(const Rgb&, const Rgb&) = default;
 };
 
-// One catalogued file.
+// One catalogued file. QML reads it through the properties below (texts made in C++; the size
+// only as text, since a JavaScript number cannot hold every 64-bit count).
 struct FileItem {
+    Q_GADGET
+    Q_PROPERTY(QUrl url READ qmlUrl)
+    Q_PROPERTY(QString path READ qmlPath)
+    Q_PROPERTY(QString name READ qmlName)
+    Q_PROPERTY(QString ext READ qmlExt)
+    Q_PROPERTY(QString folder READ qmlFolder)
+    Q_PROPERTY(QString shortPath READ qmlShortPath)
+    Q_PROPERTY(QString sizeText READ qmlSizeText)
+    Q_PROPERTY(QDateTime modified READ qmlModified)
+    Q_PROPERTY(QDateTime added READ qmlAdded)
+    Q_PROPERTY(QDateTime lastUsed READ qmlLastUsed)
+    Q_PROPERTY(QString dateText READ qmlDateText)
+    Q_PROPERTY(QString arrivalText READ qmlArrivalText)
+
+public:
+    QUrl qmlUrl() const;
+    QString qmlPath() const;
+    QString qmlName() const;
+    QString qmlExt() const;
+    QString qmlFolder() const;
+    QString qmlShortPath() const;
+    QString qmlSizeText() const;
+    QDateTime qmlModified() const; // invalid when absent, as for the other two dates
+    QDateTime qmlAdded() const;
+    QDateTime qmlLastUsed() const;
+    QString qmlDateText() const;
+    QString qmlArrivalText() const;
+
     FileUrl url;
     qint64 size = 0;
     OptionalDate modified;
@@ -46,6 +78,15 @@ size_t qHash(const FileItem& item, size_t seed = 0);
 
 // A file proposed for a cleanup pile.
 struct SweepItem {
+    Q_GADGET
+    Q_PROPERTY(Sorvanta::FileItem file MEMBER file)
+    Q_PROPERTY(QUrl url READ qmlUrl)
+    Q_PROPERTY(QString reason MEMBER reason)
+    Q_PROPERTY(bool preselected MEMBER preselected)
+
+public:
+    QUrl qmlUrl() const;
+
     FileItem file;
     QString reason;
     bool preselected = false;
@@ -58,6 +99,19 @@ size_t qHash(const SweepItem& item, size_t seed = 0);
 
 // A set of byte-identical files, the copy best kept first.
 struct DuplicateGroup {
+    Q_GADGET
+    Q_PROPERTY(QString id MEMBER id)
+    Q_PROPERTY(QVariantList files READ qmlFiles)
+    Q_PROPERTY(QUrl keep READ qmlKeep)
+    Q_PROPERTY(QVariantList extras READ qmlExtras)
+    Q_PROPERTY(QVariant keptFile READ qmlKeptFile) // a FileItem, or null
+
+public:
+    QVariantList qmlFiles() const;
+    QUrl qmlKeep() const;
+    QVariantList qmlExtras() const;
+    QVariant qmlKeptFile() const;
+
     QString id; // hex SHA-256 of the content
     QList<FileItem> files;
     FileUrl keep;
@@ -70,6 +124,13 @@ struct DuplicateGroup {
 size_t qHash(const DuplicateGroup& group, size_t seed = 0);
 
 struct ScanProgress {
+    Q_GADGET
+    Q_PROPERTY(QString folder MEMBER folder)
+    Q_PROPERTY(qint64 filesSeen MEMBER filesSeen)
+    Q_PROPERTY(double fraction MEMBER fraction)
+    Q_PROPERTY(QString step MEMBER step)
+
+public:
     QString folder;
     qint64 filesSeen = 0;
     double fraction = 0;
@@ -78,6 +139,14 @@ struct ScanProgress {
 };
 
 struct AppInfo {
+    Q_GADGET
+    Q_PROPERTY(QUrl url READ qmlUrl)
+    Q_PROPERTY(QDateTime lastUsed READ qmlLastUsed)
+
+public:
+    QUrl qmlUrl() const;
+    QDateTime qmlLastUsed() const;
+
     FileUrl url;
     OptionalDate lastUsed;
 

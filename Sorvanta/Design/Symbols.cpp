@@ -38,7 +38,7 @@ const QHash<QString, char16_t>& table()
         {QStringLiteral("rectangle.split.2x1"), 0xe949},          // vertical_split
         {QStringLiteral("sparkles"), 0xe65f},                     // auto_awesome
         {QStringLiteral("square.on.square"), 0xe3e0},             // filter_none
-        {QStringLiteral("trash"), 0xe872},                        // delete
+        {QStringLiteral("trash"), 0xe92e},                        // delete_outline
         {QStringLiteral("xmark"), 0xe5cd},                        // close
     };
     return symbols;

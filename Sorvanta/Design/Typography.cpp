@@ -58,7 +58,10 @@ QFont Typography::tabular(qreal size, int weight, bool rounded)
 
 QFont Typography::symbol(qreal size)
 {
-    QFont font = make(symbolFamily(), size, QFont::Normal);
+    // A Material glyph fills about 20 of the 24 units of its em; system symbols of a size stand
+    // about as tall as the size itself.
+    constexpr qreal glyphScale = 1.2;
+    QFont font = make(symbolFamily(), size * glyphScale, QFont::Normal);
     font.setHintingPreference(QFont::PreferNoHinting);
     return font;
 }

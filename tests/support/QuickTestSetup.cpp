@@ -11,7 +11,27 @@
 #include <QQmlEngine>
 #include <QUrl>
 
+#include <cstdio>
+#include <cstdlib>
+
 namespace Sorvanta::Testing {
+
+namespace {
+
+QtMessageHandler previousHandler = nullptr;
+
+// A symbol name that the table lacks would draw nothing; in a test it ends the run instead.
+void failOnUnknownSymbols(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (previousHandler)
+        previousHandler(type, context, message);
+    if (context.category && qstrcmp(context.category, "sorvanta.symbols") == 0 && type >= QtWarningMsg) {
+        std::fprintf(stderr, "FAIL: %s\n", qPrintable(message));
+        std::abort();
+    }
+}
+
+} // namespace
 
 // One engine's store: the home first, so that the store reads and writes inside it.
 struct QuickTestSetup::Session {
@@ -27,6 +47,8 @@ QuickTestSetup::~QuickTestSetup() = default;
 
 void QuickTestSetup::applicationAvailable()
 {
+    if (!previousHandler)
+        previousHandler = qInstallMessageHandler(failOnUnknownSymbols);
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
 }
 

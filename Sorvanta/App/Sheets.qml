@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls.Basic
+import QtQuick.Controls
 import Sorvanta.Design
 import Sorvanta.App
 
@@ -16,24 +16,32 @@ Item {
     // Follows `pendingId` a moment later, so that "Move to Trash", which clears the request inside
     // its own click, has returned before its sheet is destroyed.
     property string shownId: ""
+    // The confirmation on screen, if any.
+    property Item trashView: null
     onPendingIdChanged: Qt.callLater(() => { shownId = pendingId })
     Component.onCompleted: shownId = pendingId
 
     Repeater {
         model: sheets.shownId !== "" ? [sheets.shownId] : []
-        delegate: Popup {
-            id: trashSheet
-            parent: Overlay.overlay
-            anchors.centerIn: parent
-            modal: true
-            padding: 0
-            closePolicy: Popup.CloseOnEscape
-            Component.onCompleted: open()
-            // Escape or any other dismissal drops the request; nothing else runs.
-            onClosed: if (AppStore.pendingTrash && AppStore.pendingTrash.id === modelData) AppStore.cancelTrash()
-            // Its buttons call the store themselves (confirm or cancel).
-            contentItem: ConfirmTrashView {}
-            background: Rectangle { radius: 14; color: SV.card }
+        delegate: Item {
+            required property string modelData
+            Popup {
+                id: trashSheet
+                parent: Overlay.overlay
+                anchors.centerIn: parent
+                modal: true
+                padding: 0
+                closePolicy: Popup.CloseOnEscape
+                Component.onCompleted: open()
+                // Escape or any other dismissal drops the request; nothing else runs.
+                onClosed: if (AppStore.pendingTrash && AppStore.pendingTrash.id === modelData) AppStore.cancelTrash()
+                // Its buttons call the store themselves (confirm or cancel).
+                contentItem: ConfirmTrashView {
+                    Component.onCompleted: sheets.trashView = this
+                    Component.onDestruction: if (sheets.trashView === this) sheets.trashView = null
+                }
+                background: Rectangle { radius: 14; color: SV.card }
+            }
         }
     }
 

@@ -1,6 +1,7 @@
 // The ask screen's decisions over a store fed with a catalogue and cached texts: its four
 // states, the current result, the chips, the no-results help and what rows and panel say.
 #include "Sorvanta/Features/Ask/AskViewModel.h"
+#include "Sorvanta/Core/FileRoles.h"
 #include "Sorvanta/Design/Fmt.h"
 
 #include "tests/support/StoreHarness.h"
@@ -149,6 +150,21 @@ TEST_F(AskViewModelTest, RowsStayWhenTheSameFilesComeBack)
     type("pdfs");
     EXPECT_EQ(names(), (QStringList{"report.pdf", "invoice.pdf", "statement.pdf"}));
     EXPECT_EQ(inserted.count(), 1);
+    EXPECT_EQ(reset.count(), 0);
+
+    // Opening the oldest makes it the newest: a rescan moves its row to the top, and a changed
+    // record is told to the row that shows it.
+    QSignalSpy moved(vm.results(), &QAbstractItemModel::rowsMoved);
+    QSignalSpy changed(vm.results(), &QAbstractItemModel::dataChanged);
+    FileItem opened = statement;
+    opened.lastUsed = now();
+    FileItem grown = report;
+    grown.size = 9'000;
+    applyScan(*store, catalogue({invoice, opened, grown, scan, shot}));
+    EXPECT_EQ(names(), (QStringList{"statement.pdf", "report.pdf", "invoice.pdf"}));
+    EXPECT_EQ(moved.count(), 1);
+    EXPECT_GE(changed.count(), 2);
+    EXPECT_EQ(vm.results()->data(vm.results()->index(1), FileRoles::sizeText).toString(), Fmt::bytes(9'000));
     EXPECT_EQ(reset.count(), 0);
 }
 

@@ -32,14 +32,15 @@ Rectangle {
             Layout.fillWidth: true
             spacing: 2
             Label {
+                id: nameLabel
                 Layout.fillWidth: true
-                text: panelView.panel.name
+                text: TextFit.middle(panelView.panel.name, font, width, 2)
                 textFormat: Text.PlainText
-                wrapMode: Text.WrapAnywhere
+                wrapMode: Text.WrapAtWordBoundaryOrAnywhere
                 maximumLineCount: 2
-                elide: Text.ElideRight
                 font: Typography.rounded(15, Font.ExtraBold)
                 color: SV.ink
+                Accessible.name: panelView.panel.name
             }
             Label {
                 Layout.fillWidth: true

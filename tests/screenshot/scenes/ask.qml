@@ -1,6 +1,6 @@
 // The ask screen over a scanned home. Variants: "start" (a blank question), "results" (a word
 // that names files), "chips" (filters and a word), "noresults" (a kind that hides everything),
-// "long" (a long file name and many rows).
+// "long" (a long file name in the row and the panel).
 import QtQuick
 import Sorvanta.Design
 import Sorvanta.Features.Ask
@@ -30,7 +30,7 @@ Rectangle {
                 testHome.write("Documents/Invoices/invoice " + i + ".pdf", 1000 * i)
         }
         testHome.scan()
-        const questions = {start: "", results: "invoice", chips: "pdfs invoice", noresults: "videos invoice", long: "invoice"}
+        const questions = {start: "", results: "invoice", chips: "pdfs invoice", noresults: "videos invoice", long: "invoice second half"}
         AppStore.searchText = questions[variant]
         ready = true
     }

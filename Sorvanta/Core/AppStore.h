@@ -220,8 +220,12 @@ private:
     void applyScan(PreparedScan prepared);
     void autoSelectPile();
     void rebuildLibrary();
-    // `verdict`, when known, says which lists equal the ones shown, so they need no comparing.
-    void applyLibrary(LibraryLists lists, const std::optional<LibraryVerdict>& verdict = std::nullopt);
+    // What rebuildLibrary gives when the catalogue did not change since the lists were built.
+    void catchUpLibrary();
+    // `builtFor`: the places the lists were built for. `verdict`, when known, says which lists
+    // equal the ones shown, so they need no comparing.
+    void applyLibrary(LibraryLists lists, const LibraryPlaces& builtFor,
+                      const std::optional<LibraryVerdict>& verdict = std::nullopt);
     // `lowerTexts`, when given, holds the entries' texts already lower-cased off the GUI thread.
     void absorb(const QHash<FileUrl, IndexEntry>& entries, const QHash<FileUrl, QString>* lowerTexts = nullptr);
     // Takes text maps a scan merged with its cached entries in place of the store's own.
@@ -282,6 +286,7 @@ private:
     QList<FileItem> m_recent;
     QList<FileItem> m_justLanded;
     QList<FileItem> m_screenshots;
+    LibraryPlaces m_libraryPlaces; // what the four lists above were built for
 
     // The upkeep done since the newest scan started, while it runs: its result is given the
     // same upkeep before it is applied, whichever way the walk saw those files.

@@ -173,9 +173,9 @@ void AppStore::applyScan(PreparedScan prepared)
             if (prepared.library.recent.size() != recentBuilt)
                 verdict->recent.reset();
         }
-        applyLibrary(std::move(prepared.library), verdict);
+        applyLibrary(std::move(prepared.library), now, verdict);
     } else
-        applyLibrary(buildLibraryLists(m_files, m_catalog, now));
+        applyLibrary(buildLibraryLists(m_files, m_catalog, now), now);
     loadApps();
     if (textsHold)
         takeTexts(std::move(prepared.merged), prepared.absorbed);
@@ -221,11 +221,25 @@ void AppStore::resetChecks()
 
 void AppStore::rebuildLibrary()
 {
-    applyLibrary(buildLibraryLists(m_files, m_catalog, LibraryPlaces::current()));
+    const LibraryPlaces now = LibraryPlaces::current();
+    applyLibrary(buildLibraryLists(m_files, m_catalog, now), now);
 }
 
-void AppStore::applyLibrary(LibraryLists lists, const std::optional<LibraryVerdict>& verdict)
+void AppStore::catchUpLibrary()
 {
+    // Only time moved on: what aged out of "recent" goes, the rest stands (and compares equal
+    // at once, being the very same lists).
+    const LibraryPlaces now = LibraryPlaces::current();
+    LibraryLists lists{m_shelves, m_recent, m_justLanded, m_screenshots};
+    if (bringUpTo(lists, m_libraryPlaces, now))
+        applyLibrary(std::move(lists), now);
+    else
+        rebuildLibrary();
+}
+
+void AppStore::applyLibrary(LibraryLists lists, const LibraryPlaces& builtFor, const std::optional<LibraryVerdict>& verdict)
+{
+    m_libraryPlaces = builtFor;
     // Hands back what goes: the old list, or the new one when it equals the old (which stays).
     auto put = [this](auto& field, auto value, const std::optional<bool>& same, void (AppStore::*changed)()) {
         if (!same)

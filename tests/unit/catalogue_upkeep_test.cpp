@@ -133,14 +133,14 @@ TEST_F(CatalogueUpkeep, ARecordOfAGoneFileMakesWayForTheFileMovedOntoItsName)
     EXPECT_EQ(names(store.shelf(ShelfKind::docs)), QStringList{"z.pdf"});
 }
 
-TEST_F(CatalogueUpkeep, FilesInNestedMovedFoldersFollowTheNearestOne)
+TEST_F(CatalogueUpkeep, FilesBelowRenamedFoldersFollowThemAndComeBackWithTheUndo)
 {
     const FileItem deep = real("Documents/p/q/deep.txt"), top = real("Documents/p/top.txt");
     const FileItem beside = real("Documents/pq.txt"), moved = real("Documents/p/q/moved.txt");
     AppStore& store = makeStore();
     applyScan(store, catalogue({deep, top, beside, moved}));
 
-    // Renaming p/q and then p: the log holds the folders, and the moved file by name.
+    // Renaming p/q and then p; a file beside p whose name starts alike stays.
     store.applyRenames({{file("Documents/p/q", 0, 1), "r"}});
     store.applyRenames({{file("Documents/p", 0, 1), "s"}});
     EXPECT_EQ(store.files()[0].url.path(), home.path("Documents/s/r/deep.txt"));

@@ -215,7 +215,10 @@ private:
     void setJustCleared(std::optional<JustCleared> value) { assignAlways(m_justCleared, value, &AppStore::justClearedChanged); }
     void setPendingTrash(std::optional<TrashRequest> value) { assignAlways(m_pendingTrash, std::move(value), &AppStore::pendingTrashChanged); }
     // `attachTexts`: bring the store's texts and sources into the index (unless it has them).
-    void setFiles(QList<FileItem> files, CatalogIndex index, bool attachTexts = true);
+    // `same`, when known, says whether `files` equals the catalogue held, so it needs no
+    // comparing; equal records keep the held list. True when the held list was kept.
+    bool setFiles(QList<FileItem> files, CatalogIndex index, bool attachTexts = true,
+                  std::optional<bool> same = std::nullopt);
 
     void applyScan(PreparedScan prepared);
     void autoSelectPile();

@@ -292,8 +292,8 @@ BENCHMARK_CAPTURE(keystroke, no_match, "zzzqqq")->Arg(100'000)->Arg(500'000)->Un
 BENCHMARK(applyScan)->Arg(500'000)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(rebuildLibrary)->Arg(500'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(absorbCached)->Arg(500'000)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(relocateMovedIn, move, false)->Arg(100'000)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(relocateMovedIn, undo, true)->Arg(100'000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(relocateMovedIn, move, false)->Arg(100'000)->Arg(500'000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(relocateMovedIn, undo, true)->Arg(100'000)->Arg(500'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(relocateRenamed)->Arg(100'000)->Arg(500'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(startIndexingWithCache)->Arg(500'000)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(storeStart)->Arg(500'000)->Iterations(3)->Unit(benchmark::kMillisecond);

@@ -68,12 +68,23 @@ void AppStore::setRenameFiles(const std::optional<QList<FileItem>>& files)
     assign(m_renameFiles, files, &AppStore::renameFilesChanged);
 }
 
-void AppStore::setFiles(QList<FileItem> files, CatalogIndex index, bool attachTexts)
+bool AppStore::setFiles(QList<FileItem> files, CatalogIndex index, bool attachTexts, std::optional<bool> same)
 {
     if (attachTexts)
         index.attach(m_lowerTexts, m_sources);
     std::swap(m_catalog, index);
+    if (same && *same) {
+        retire(std::move(index), std::move(files));
+        return true;
+    }
+    if (same) {
+        QList<FileItem> old = std::exchange(m_files, std::move(files));
+        emit filesChanged();
+        retire(std::move(index), std::move(old));
+        return false;
+    }
     retire(std::move(index), replace(m_files, std::move(files), &AppStore::filesChanged));
+    return false;
 }
 
 void AppStore::refreshDisk()

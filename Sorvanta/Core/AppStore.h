@@ -306,13 +306,20 @@ private:
     void setJustCleared(std::optional<JustCleared> value) { assignAlways(m_justCleared, value, &AppStore::justClearedChanged); }
     void setPendingTrash(std::optional<TrashRequest> value) { assignAlways(m_pendingTrash, std::move(value), &AppStore::pendingTrashChanged); }
     // `attachTexts`: bring the store's texts and sources into the index (unless it has them).
-    void setFiles(QList<FileItem> files, CatalogIndex index, bool attachTexts = true);
+    // `same`, when known, says whether `files` equals the catalogue held, so it needs no
+    // comparing; equal records keep the held list. True when the held list was kept.
+    bool setFiles(QList<FileItem> files, CatalogIndex index, bool attachTexts = true,
+                  std::optional<bool> same = std::nullopt);
 
     void applyScan(PreparedScan prepared);
     void autoSelectPile();
     void rebuildLibrary();
-    // `verdict`, when known, says which lists equal the ones shown, so they need no comparing.
-    void applyLibrary(LibraryLists lists, const std::optional<LibraryVerdict>& verdict = std::nullopt);
+    // What rebuildLibrary gives when the catalogue did not change since the lists were built.
+    void catchUpLibrary();
+    // `builtFor`: the places the lists were built for. `verdict`, when known, says which lists
+    // equal the ones shown, so they need no comparing.
+    void applyLibrary(LibraryLists lists, const LibraryPlaces& builtFor,
+                      const std::optional<LibraryVerdict>& verdict = std::nullopt);
     // `lowerTexts`, when given, holds the entries' texts already lower-cased off the GUI thread.
     void absorb(const QHash<FileUrl, IndexEntry>& entries, const QHash<FileUrl, QString>* lowerTexts = nullptr);
     // Takes text maps a scan merged with its cached entries in place of the store's own.
@@ -377,6 +384,7 @@ private:
     QList<FileItem> m_recent;
     QList<FileItem> m_justLanded;
     QList<FileItem> m_screenshots;
+    LibraryPlaces m_libraryPlaces; // what the four lists above were built for
 
     // The upkeep done since the newest scan started, while it runs: its result is given the
     // same upkeep before it is applied, whichever way the walk saw those files.

@@ -79,6 +79,8 @@ struct PreparedScan {
     LibraryLists library;
     LibraryLists shown;     // the store's lists when the scan started
     LibraryVerdict verdict; // `library` against `shown`
+    QList<FileItem> filesShown; // the store's catalogue when the scan started
+    bool filesSame = false;     // `result.files` against `filesShown`
     TextMaps known;         // the store's text maps when the scan started
     TextMaps merged;        // `known` with the cached entries absorbed, as `catalog` holds them
     TextsAbsorbed absorbed;
@@ -104,7 +106,7 @@ void AppStore::scan(bool quiet)
     LibraryLists shown{m_shelves, m_recent, m_justLanded, m_screenshots};
     TextMaps known{m_texts, m_lowerTexts, m_sources};
     pool.start([self, runner, indexer, cancel, quiet, generation, places, shown = std::move(shown),
-                known = std::move(known)] {
+                known = std::move(known), filesShown = m_files] {
         if (quiet)
             Platform::lowerCurrentThreadPriority();
         auto progress = [self, quiet](const ScanProgress& report) {
@@ -138,6 +140,8 @@ void AppStore::scan(bool quiet)
             prepared->library = buildLibraryLists(prepared->result.files, prepared->catalog, places);
             prepared->verdict = LibraryVerdict::compare(prepared->library, shown);
             prepared->shown = shown;
+            prepared->filesSame = prepared->result.files == filesShown;
+            prepared->filesShown = filesShown;
         }
         QMetaObject::invokeMethod(self, [self, prepared, cancel, generation] {
             // A cancelled or superseded scan changes nothing, whatever it found.
@@ -159,12 +163,16 @@ void AppStore::applyScan(PreparedScan prepared)
         && m_lowerTexts.isSharedWith(prepared.known.lowerTexts) && m_sources.isSharedWith(prepared.known.sources);
     if (!textsHold)
         prepared.catalog.clearTexts();
-    setFiles(std::move(prepared.result.files), std::move(prepared.catalog), !textsHold);
+    // Whether the records changed was worked out with the scan, against the catalogue held then.
+    std::optional<bool> filesSame;
+    if (m_files.isSharedWith(prepared.filesShown))
+        filesSame = prepared.filesSame;
+    const bool keptRecords = setFiles(std::move(prepared.result.files), std::move(prepared.catalog), !textsHold, filesSame);
     // The lists built with the scan hold unless a handler of the change above altered the
     // catalogue or the folders; aging out of "recent" is caught up here.
     const LibraryPlaces now = LibraryPlaces::current();
     const qsizetype recentBuilt = prepared.library.recent.size();
-    if (m_files.isSharedWith(scanned) && bringUpTo(prepared.library, prepared.places, now)) {
+    if ((keptRecords || m_files.isSharedWith(scanned)) && bringUpTo(prepared.library, prepared.places, now)) {
         // The lists compared with the scan's snapshot need no comparing here while they are
         // still the ones shown; "recent" only while nothing aged out of it since.
         std::optional<LibraryVerdict> verdict;
@@ -173,9 +181,9 @@ void AppStore::applyScan(PreparedScan prepared)
             if (prepared.library.recent.size() != recentBuilt)
                 verdict->recent.reset();
         }
-        applyLibrary(std::move(prepared.library), verdict);
+        applyLibrary(std::move(prepared.library), now, verdict);
     } else
-        applyLibrary(buildLibraryLists(m_files, m_catalog, now));
+        applyLibrary(buildLibraryLists(m_files, m_catalog, now), now);
     loadApps();
     if (textsHold)
         takeTexts(std::move(prepared.merged), prepared.absorbed);
@@ -221,11 +229,25 @@ void AppStore::resetChecks()
 
 void AppStore::rebuildLibrary()
 {
-    applyLibrary(buildLibraryLists(m_files, m_catalog, LibraryPlaces::current()));
+    const LibraryPlaces now = LibraryPlaces::current();
+    applyLibrary(buildLibraryLists(m_files, m_catalog, now), now);
 }
 
-void AppStore::applyLibrary(LibraryLists lists, const std::optional<LibraryVerdict>& verdict)
+void AppStore::catchUpLibrary()
 {
+    // Only time moved on: what aged out of "recent" goes, the rest stands (and compares equal
+    // at once, being the very same lists).
+    const LibraryPlaces now = LibraryPlaces::current();
+    LibraryLists lists{m_shelves, m_recent, m_justLanded, m_screenshots};
+    if (bringUpTo(lists, m_libraryPlaces, now))
+        applyLibrary(std::move(lists), now);
+    else
+        rebuildLibrary();
+}
+
+void AppStore::applyLibrary(LibraryLists lists, const LibraryPlaces& builtFor, const std::optional<LibraryVerdict>& verdict)
+{
+    m_libraryPlaces = builtFor;
     // Hands back what goes: the old list, or the new one when it equals the old (which stays).
     auto put = [this](auto& field, auto value, const std::optional<bool>& same, void (AppStore::*changed)()) {
         if (!same)

@@ -31,32 +31,33 @@ void relocateKeys(Map& map, const QHash<FileUrl, FileUrl>& moved)
         map.insert(to, std::move(value));
 }
 
-// The catalogued files below moved folders, each to its place below the folder's destination.
-// A file whose folder and the folder above both moved follows the nearer one. Walk order keeps
-// the files of one folder together, so each folder is looked up once, not once per file.
+// The catalogued files below moved folders (`folders`: each moved path to its destination),
+// each to its place below the folder's destination. A file whose folder and the folder above
+// both moved follows the nearer one. Each folder that holds catalogued files is looked up once,
+// through views of the paths, not copies.
 void addFolderContents(QHash<FileUrl, FileUrl>& changes, const QList<FileItem>& files,
-                       const QHash<QString, QString>& folders)
+                       const QHash<QStringView, QStringView>& folders)
 {
-    QString parent;
-    std::optional<std::pair<QString, QString>> parentMove; // (folder, destination) above `parent`
+    using Move = std::optional<std::pair<QStringView, QStringView>>; // (folder, destination)
+    QHash<QStringView, Move> byParent;
     for (const FileItem& file : files) {
         const QString& path = file.url.path();
         const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
-        if (slash <= 0 || changes.contains(file.url))
+        if (slash <= 0)
             continue;
-        if (QStringView(path).left(slash) != parent) {
-            parent = path.left(slash);
-            parentMove.reset();
-            for (qsizetype cut = slash; cut > 0; cut = path.lastIndexOf(QLatin1Char('/'), cut - 1)) {
-                const auto it = folders.constFind(path.left(cut));
-                if (it != folders.constEnd()) {
-                    parentMove = std::make_pair(it.key(), it.value());
-                    break;
-                }
+        const QStringView parent = QStringView(path).left(slash);
+        auto known = byParent.constFind(parent);
+        if (known == byParent.constEnd()) {
+            Move move;
+            for (qsizetype cut = slash; cut > 0 && !move; cut = path.lastIndexOf(QLatin1Char('/'), cut - 1)) {
+                const auto it = folders.constFind(QStringView(path).left(cut));
+                if (it != folders.constEnd())
+                    move = std::make_pair(it.key(), it.value());
             }
+            known = byParent.insert(parent, move);
         }
-        if (parentMove)
-            changes.insert(file.url, FileUrl::fromPath(parentMove->second + path.mid(parentMove->first.size())));
+        if (*known && !changes.contains(file.url))
+            changes.insert(file.url, FileUrl::fromPath((*known)->second.toString() + path.mid((*known)->first.size())));
     }
 }
 
@@ -120,10 +121,10 @@ void AppStore::relocate(const QHash<FileUrl, FileUrl>& moved)
         m_upkeepSinceScan->append({{}, moved});
     // A moved or renamed folder carries every catalogued file below it along. Keys that are
     // catalogued files need no prefix test, so a plain rename stays one hash lookup per file.
-    QHash<QString, QString> folders;
+    QHash<QStringView, QStringView> folders; // views of `moved`'s paths, which outlive them
     for (auto it = moved.constBegin(); it != moved.constEnd(); ++it)
         if (!m_catalog.position(it.key()))
-            folders.insert(it.key().path(), it.value().path());
+            folders.insert(QStringView(it.key().path()), QStringView(it.value().path()));
     QHash<FileUrl, FileUrl> changes = moved;
     if (!folders.isEmpty())
         addFolderContents(changes, m_files, folders);
@@ -131,24 +132,34 @@ void AppStore::relocate(const QHash<FileUrl, FileUrl>& moved)
     // Nothing is ever moved over a file, so a record that a moved record lands on (and that does
     // not move itself) stood for a file that was already gone: it makes way.
     QSet<FileUrl> replaced;
-    for (auto it = changes.constBegin(); it != changes.constEnd(); ++it)
-        if (m_catalog.position(it.key()) && !changes.contains(it.value()) && m_catalog.position(it.value()))
+    qsizetype recordsMoved = 0;
+    for (auto it = changes.constBegin(); it != changes.constEnd(); ++it) {
+        if (!m_catalog.position(it.key()))
+            continue;
+        ++recordsMoved;
+        if (!changes.contains(it.value()) && m_catalog.position(it.value()))
             replaced.insert(it.value());
+    }
     if (!replaced.isEmpty())
         forget(replaced);
 
-    QList<FileItem> files = m_files;
-    for (FileItem& file : files)
-        if (const auto it = changes.constFind(file.url); it != changes.constEnd())
-            file = withUrl(file, *it);
     relocateKeys(m_texts, changes);
     relocateKeys(m_lowerTexts, changes);
     relocateKeys(m_sources, changes);
     emit textsChanged();
     emit lowerTextsChanged();
     emit sourcesChanged();
-    m_catalog.relocate(changes);
-    assign(m_files, std::move(files), &AppStore::filesChanged);
+    // Records are found through the index, not by testing every record against the map. When
+    // none moved (files brought in from outside the catalogue), the records and the library
+    // lists are as they were.
+    if (recordsMoved > 0) {
+        QList<FileItem> files = m_files;
+        for (auto it = changes.constBegin(); it != changes.constEnd(); ++it)
+            if (const auto i = m_catalog.position(it.key()))
+                files[*i] = withUrl(files[*i], it.value());
+        m_catalog.relocate(changes);
+        assign(m_files, std::move(files), &AppStore::filesChanged);
+    }
 
     auto piles = m_piles;
     for (auto& [kind, items] : piles)
@@ -170,7 +181,10 @@ void AppStore::relocate(const QHash<FileUrl, FileUrl>& moved)
         group.keep = changes.value(group.keep, group.keep);
     }
     assign(m_duplicates, std::move(groups), &AppStore::duplicatesChanged);
-    rebuildLibrary();
+    if (recordsMoved > 0 || !replaced.isEmpty())
+        rebuildLibrary();
+    else
+        catchUpLibrary();
 }
 
 void AppStore::replayUpkeep(const QList<UpkeepStep>& steps)

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSignalSpy>
 
 using namespace Sorvanta;
 using namespace Sorvanta::Testing;
@@ -132,14 +133,14 @@ TEST_F(CatalogueUpkeep, ARecordOfAGoneFileMakesWayForTheFileMovedOntoItsName)
     EXPECT_EQ(names(store.shelf(ShelfKind::docs)), QStringList{"z.pdf"});
 }
 
-TEST_F(CatalogueUpkeep, FilesInNestedMovedFoldersFollowTheNearestOne)
+TEST_F(CatalogueUpkeep, FilesBelowRenamedFoldersFollowThemAndComeBackWithTheUndo)
 {
     const FileItem deep = real("Documents/p/q/deep.txt"), top = real("Documents/p/top.txt");
     const FileItem beside = real("Documents/pq.txt"), moved = real("Documents/p/q/moved.txt");
     AppStore& store = makeStore();
     applyScan(store, catalogue({deep, top, beside, moved}));
 
-    // Renaming p/q and then p: the log holds the folders, and the moved file by name.
+    // Renaming p/q and then p; a file beside p whose name starts alike stays.
     store.applyRenames({{file("Documents/p/q", 0, 1), "r"}});
     store.applyRenames({{file("Documents/p", 0, 1), "s"}});
     EXPECT_EQ(store.files()[0].url.path(), home.path("Documents/s/r/deep.txt"));
@@ -261,4 +262,30 @@ TEST_F(CatalogueUpkeep, TheKeptCopyIsLookedAtAgainWhenTheTrashIsConfirmed)
     EXPECT_TRUE(exists("Downloads/e.bin"));
     EXPECT_TRUE(store.activity().isEmpty());
     EXPECT_EQ(store.toast()->message, "Couldn’t move 1 file to the Trash");
+}
+
+TEST_F(CatalogueUpkeep, MovingFilesTheCatalogueDoesNotHoldChangesNoRecordButListsKeepUpWithTime)
+{
+    real("Documents/a.pdf");
+    real("Desktop/Screenshot 1.png");
+    ScanResult result = catalogue({file("Documents/a.pdf", 2000, 6), file("Desktop/Screenshot 1.png", 2000, 1)});
+    AppStore& store = makeStore();
+    applyScan(store, result);
+    ASSERT_EQ(names(store.recent()), (QStringList{"Screenshot 1.png", "a.pdf"}));
+    const FileItem outsider = real("elsewhere/notes.txt");
+    home.makeDir("Documents/inbox");
+
+    QSignalSpy files(&store, &AppStore::filesChanged), recent(&store, &AppStore::recentChanged);
+    QSignalSpy shelves(&store, &AppStore::shelvesChanged);
+    setNow(now().addDays(2)); // a.pdf is now eight days old
+    store.transfer({outsider.url}, FileUrl::fromPath(home.path("Documents/inbox")), false);
+    waitUntil([&] { return !store.transferring(); });
+    ASSERT_TRUE(exists("Documents/inbox/notes.txt"));
+    EXPECT_EQ(names(store.files()), (QStringList{"a.pdf", "Screenshot 1.png"}));
+    EXPECT_EQ(files.count(), 0);
+    EXPECT_EQ(shelves.count(), 0);
+    EXPECT_EQ(recent.count(), 1);
+    EXPECT_EQ(names(store.recent()), QStringList{"Screenshot 1.png"});
+    EXPECT_EQ(names(store.shelf(ShelfKind::docs)), QStringList{"a.pdf"});
+    EXPECT_TRUE(found(store, "notes").isEmpty()); // it enters the catalogue with the next scan
 }

@@ -54,13 +54,16 @@ TEST_F(Rescan, OnlyTheLibraryListsThatChangedSignal)
     applyScan(store, catalogue({doc, shot, zip}));
 
     Spies spies(store);
+    QSignalSpy files(&store, &AppStore::filesChanged);
     applyScan(store, catalogue({doc, shot, zip}));
     EXPECT_EQ(spies.counts(), (QList<int>{0, 0, 0, 0}));
+    EXPECT_EQ(files.count(), 0);
 
     // A new document: its shelf and "recent" change; nothing lands loose, no screenshot.
     const FileItem added = file("Documents/b.pdf", 10, 2);
     applyScan(store, catalogue({doc, shot, zip, added}));
     EXPECT_EQ(spies.counts(), (QList<int>{1, 1, 0, 0}));
+    EXPECT_EQ(files.count(), 1);
     EXPECT_EQ(names(store.recent()), (QStringList{"a.pdf", "b.pdf", "Screenshot 1.png"}));
 
     // A new download lands loose: shelves and "just landed" change, "recent" does not.
@@ -101,10 +104,22 @@ TEST_F(Rescan, ListsTheStoreChangedDuringTheScanAreComparedAnew)
     EXPECT_TRUE(store.justLanded().isEmpty());
     EXPECT_TRUE(store.shelf(ShelfKind::bundles).isEmpty());
 
-    // The next scan of the same files finds the lists as they are: silent.
+    // The next scan of the same files finds the catalogue and the lists as they are: silent.
     Spies spies(store);
+    QSignalSpy files(&store, &AppStore::filesChanged);
     applyScan(store, catalogue({doc}));
     EXPECT_EQ(spies.counts(), (QList<int>{0, 0, 0, 0}));
+    EXPECT_EQ(files.count(), 0);
+
+    // A catalogue the store changed while the scan ran is compared anew when the scan applies.
+    const FileItem renamed = file("Documents/b.pdf", 2000, 100);
+    gate = startHeldScan(store, catalogue({renamed}));
+    store.applyRenames({{doc, "b.pdf"}});
+    ASSERT_EQ(names(store.files()), QStringList{"b.pdf"});
+    const int before = int(files.count());
+    finish(store, *gate);
+    EXPECT_EQ(names(store.files()), QStringList{"b.pdf"});
+    EXPECT_EQ(int(files.count()), before); // equal to what the rename left: silent
 }
 
 TEST_F(Rescan, CachedTextsArriveWhetherOrNotTheStoreChangedItsTextsMeanwhile)

@@ -142,6 +142,7 @@ struct AppInfo {
     Q_GADGET
     Q_PROPERTY(QUrl url READ qmlUrl)
     Q_PROPERTY(QDateTime lastUsed READ qmlLastUsed)
+    Q_PROPERTY(QString name MEMBER name)
 
 public:
     QUrl qmlUrl() const;

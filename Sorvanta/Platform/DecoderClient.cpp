@@ -189,8 +189,10 @@ bool DecoderPool::endedOnItsOwn(Worker& worker)
             worker.pid = -1;
             return !(WIFSIGNALED(status) && sentFromOutside(WTERMSIG(status)));
         }
-        if (r < 0 && errno != EINTR)
+        if (r < 0 && errno != EINTR) {
+            worker.pid = -1; // reaped elsewhere: gone, and its number may be reused
             return true;
+        }
         ::usleep(5000);
     }
     return true; // alive but its channel broke: it answered nonsense

@@ -54,7 +54,8 @@ inline bool waitFor(int fd, short events, const Clock::time_point* deadline)
     for (;;) {
         int timeout = -1;
         if (deadline) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(*deadline - Clock::now());
+            // Rounded up, so that giving up always means the deadline has passed.
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - Clock::now());
             if (left.count() <= 0)
                 return false;
             timeout = int(left.count());

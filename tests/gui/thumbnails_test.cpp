@@ -14,6 +14,9 @@
 #include <QImageReader>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTransform>
@@ -380,7 +383,7 @@ TEST_F(Thumbnails, NewestRequestsComeFirstAndOnesCancelledBeforeTheirTurnAreNeve
     QSignalSpy finished(response.get(), &QQuickImageResponse::finished);
     response->cancel();
     ASSERT_TRUE(finished.wait(5000));
-    EXPECT_FALSE(response->errorString().isEmpty());
+    EXPECT_TRUE(response->errorString().isEmpty()) << "nothing to log";
     std::unique_ptr<QQuickTextureFactory> none(response->textureFactory());
     EXPECT_FALSE(none);
 
@@ -396,6 +399,47 @@ TEST_F(Thumbnails, NewestRequestsComeFirstAndOnesCancelledBeforeTheirTurnAreNeve
     for (const QString& pdf : pdfs)
         EXPECT_TRUE(QFileInfo::exists(entryOf(pdf)));
     EXPECT_FALSE(QFileInfo::exists(entryOf(dropped))) << "never made";
+}
+
+TEST_F(Thumbnails, AnImageThatGoesAwayBeforeItsTurnIsNeverMade)
+{
+    // Qt Quick images over the provider, as tiles use it: while every worker is held, two tiles
+    // ask for PDFs and one of them leaves the screen.
+    for (int i = 0; i < Platform::DecoderPool::thumbnailWorkers; ++i)
+        ThumbnailService::shared().load(home.write(QStringLiteral("Documents/stall-the-decoder %1.pdf").arg(i), "x"),
+                                        [](const QImage&) {});
+    QList<pid_t> stalled;
+    for (int wait = 0; wait < 600 && stalled.size() < Platform::DecoderPool::thumbnailWorkers; ++wait) {
+        std::this_thread::sleep_for(50ms);
+        stalled = Testing::ourDecoders();
+    }
+    ASSERT_EQ(stalled.size(), Platform::DecoderPool::thumbnailWorkers);
+
+    QQmlEngine engine;
+    engine.addImageProvider(QLatin1String(ThumbnailProvider::providerId), new ThumbnailProvider);
+    QQmlComponent component(&engine);
+    component.setData("import QtQuick\nImage { asynchronous: true; cache: false }", QUrl());
+    const QString kept = home.path("Documents/on screen.pdf");
+    const QString left = home.path("Documents/scrolled past.pdf");
+    writePdf(kept, Qt::white);
+    writePdf(left, Qt::white);
+    std::unique_ptr<QObject> keptTile(component.create());
+    std::unique_ptr<QObject> leftTile(component.create());
+    ASSERT_TRUE(keptTile && leftTile) << component.errorString().toStdString();
+    keptTile->setProperty("source", ThumbnailProvider::source(QUrl::fromLocalFile(kept)));
+    leftTile->setProperty("source", ThumbnailProvider::source(QUrl::fromLocalFile(left)));
+    QTest::qWait(300);
+    leftTile.reset();
+    QTest::qWait(300);
+
+    for (const pid_t pid : stalled)
+        ::kill(pid, SIGKILL);
+    constexpr int imageReady = 1; // Image.Ready
+    QTRY_COMPARE_WITH_TIMEOUT(keptTile->property("status").toInt(), imageReady, 60000);
+    EXPECT_EQ(keptTile->property("sourceSize").toSize().height(), 480);
+    QTest::qWait(500);
+    EXPECT_TRUE(QFileInfo::exists(entryOf(kept)));
+    EXPECT_FALSE(QFileInfo::exists(entryOf(left))) << "its request left the queue with its tile";
 }
 
 } // namespace

@@ -139,6 +139,10 @@ constexpr size_t heldLevels = 32;
 // Folders waiting to be read by the parallel walk that keep their handle meanwhile.
 constexpr int heldHandles = 256;
 
+// Files the parallel walk's threads may have read ahead of those handed over before they wait:
+// enough to keep them busy, few enough that the walk holds little beyond the catalogue.
+constexpr qsizetype readAhead = 16384;
+
 // One open folder of the walk: its entries and how far they have been visited.
 struct Frame {
     int fd = -1;                // -1 while given up for a deeper folder
@@ -368,6 +372,10 @@ public:
             }
         }
         read(*root);
+        {
+            const std::lock_guard lock(m_mutex);
+            m_waiting += root->files;
+        }
 
         // Hands the files over depth first; a folder's job is freed once its files are out.
         struct Place {
@@ -379,6 +387,7 @@ public:
         while (!stack.empty()) {
             Place& place = stack.back();
             if (place.next == place.job->items.size()) {
+                handedOver(*place.job);
                 stack.pop_back();
                 if (!stack.empty() && !stopping)
                     stack.back().job->items[stack.back().next - 1].child.reset();
@@ -412,6 +421,7 @@ private:
         Listing listing;
         std::vector<std::uint32_t> order; // entry positions from the walked folder down: walk order
         std::vector<Item> items;          // filled by the thread that reads the folder
+        qsizetype files = 0;              // how many of the items are files
         bool taken = false;
         bool done = false;
     };
@@ -423,7 +433,7 @@ private:
     {
         std::unique_lock lock(m_mutex);
         for (;;) {
-            m_work.wait(lock, [this] { return m_closing || !m_queue.empty(); });
+            m_work.wait(lock, [this] { return m_closing || (!m_queue.empty() && m_waiting < readAhead); });
             if (m_closing)
                 return;
             readFirst(lock);
@@ -458,7 +468,18 @@ private:
         read(*job);
         lock.lock();
         job->done = true;
+        m_waiting += job->files;
         m_ready.notify_all();
+    }
+
+    // The files of a folder have gone to the visitor: threads held back may read on.
+    void handedOver(const Job& job)
+    {
+        const std::lock_guard lock(m_mutex);
+        const bool heldBack = m_waiting >= readAhead;
+        m_waiting -= job.files;
+        if (heldBack && m_waiting < readAhead)
+            m_work.notify_all();
     }
 
     void waitFor(Job& job)
@@ -505,6 +526,7 @@ private:
             case Entry::passedOver:
                 break;
             case Entry::file:
+                ++job.files;
                 job.items.push_back({std::move(file), nullptr});
                 file = WalkedFile();
                 break;
@@ -562,6 +584,7 @@ private:
     std::vector<Job*> m_queue;       // a heap, the first in walk order on top
     bool m_closing = false;
     std::atomic<int> m_held{0};      // queued folders that keep their handle
+    qsizetype m_waiting = 0;         // files read but not yet handed over
     std::vector<std::thread> m_threads;
 };
 

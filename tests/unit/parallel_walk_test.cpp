@@ -110,6 +110,24 @@ TEST(ParallelWalk, HandsOverExactlyWhatTheOneThreadWalkDoes)
     }
 }
 
+TEST(ParallelWalk, MoreFilesThanTheThreadsMayReadAhead)
+{
+    // The threads pause once they are far enough ahead of the visitor, and go on as it catches up.
+    Testing::TempHome home;
+    const QString top = home.makeDir("Documents");
+    for (int folder = 0; folder < 50; ++folder) {
+        const QByteArray dir = QFile::encodeName(home.makeDir(QString("Documents/%1").arg(folder)));
+        for (int i = 0; i < 500; ++i)
+            ::close(::open((dir + "/" + QByteArray::number(i)).constData(), O_CREAT | O_WRONLY, 0644));
+    }
+    Recorder one;
+    ASSERT_TRUE(Platform::walkFolder(FileUrl::fromPath(top), one, 1));
+    ASSERT_EQ(one.seen.size(), 25'000);
+    Recorder many;
+    ASSERT_TRUE(Platform::walkFolder(FileUrl::fromPath(top), many, 8));
+    EXPECT_EQ(many.seen, one.seen);
+}
+
 TEST(ParallelWalk, ThreadsThatCannotStartLeaveTheWalkToTheCaller)
 {
     Testing::TempHome home;

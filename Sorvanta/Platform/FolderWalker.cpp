@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <linux/openat2.h>
+#include <sys/resource.h>
 #include <sys/syscall.h>
 
 #include <algorithm>
@@ -136,8 +137,28 @@ constexpr size_t pathLimit = PATH_MAX;
 // not one per level.
 constexpr size_t heldLevels = 32;
 
-// Folders waiting to be read by the parallel walk that keep their handle meanwhile.
+// Folders waiting to be read by the parallel walk that keep their handle meanwhile, at most.
 constexpr int heldHandles = 256;
+
+// How many waiting folders may keep their handle: half of what the open-file limit leaves once
+// the process's own handles and a few per thread are counted, so the threads can always open the
+// folders they read.
+int heldHandleBudget(int threads)
+{
+    rlimit limit {};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0)
+        return 0;
+    int open = 0;
+    if (DIR* fds = ::opendir("/proc/self/fd")) {
+        while (::readdir(fds))
+            ++open;
+        ::closedir(fds);
+    } else {
+        return 0;
+    }
+    const long long room = (long long)std::min<rlim_t>(limit.rlim_cur, 1u << 20) - open - 4LL * threads;
+    return int(std::clamp<long long>(room / 2, 0, heldHandles));
+}
 
 // Files the parallel walk's threads may have read ahead of those handed over before they wait:
 // enough to keep them busy, few enough that the walk holds little beyond the catalogue.
@@ -352,7 +373,10 @@ private:
 // folder that was listed.
 class ParallelWalk {
 public:
-    ParallelWalk(FolderVisitor& visitor, int helpers) : m_visitor(visitor), m_helpers(helpers) {}
+    ParallelWalk(FolderVisitor& visitor, int helpers)
+        : m_visitor(visitor), m_helpers(helpers), m_heldBudget(heldHandleBudget(helpers + 1))
+    {
+    }
 
     ~ParallelWalk() { finish(); }
 
@@ -560,7 +584,7 @@ private:
         child->listing = std::move(opened->listing);
         child->order = parent.order;
         child->order.push_back(std::uint32_t(i));
-        if (m_held.fetch_add(1) < heldHandles) {
+        if (m_held.fetch_add(1) < m_heldBudget) {
             child->fd = opened->fd;
         } else {
             m_held.fetch_sub(1);
@@ -577,6 +601,7 @@ private:
 
     FolderVisitor& m_visitor;
     const int m_helpers;
+    const int m_heldBudget;
     int m_rootFd = -1;
     std::mutex m_mutex;
     std::condition_variable m_work;  // a folder was queued, or the walk is over

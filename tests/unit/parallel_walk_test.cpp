@@ -3,6 +3,7 @@
 #include "Sorvanta/Platform/FolderWalker.h"
 
 #include "tests/support/NoThreads.h"
+#include "tests/support/OpenFileLimit.h"
 #include "tests/support/Printers.h"
 #include "tests/support/TempHome.h"
 
@@ -125,6 +126,23 @@ TEST(ParallelWalk, MoreFilesThanTheThreadsMayReadAhead)
     ASSERT_EQ(one.seen.size(), 25'000);
     Recorder many;
     ASSERT_TRUE(Platform::walkFolder(FileUrl::fromPath(top), many, 8));
+    EXPECT_EQ(many.seen, one.seen);
+}
+
+TEST(ParallelWalk, FoldersWaitingToBeReadFitUnderALowOpenFileLimit)
+{
+    // Queued folders keep their handles only while the limit leaves room for the threads' own.
+    Testing::TempHome home;
+    const QString top = home.makeDir("Documents");
+    makeTree(home, top);
+    const FileUrl root = FileUrl::fromPath(top);
+    Recorder one;
+    ASSERT_TRUE(Platform::walkFolder(root, one, 1));
+    Recorder many;
+    {
+        Testing::OpenFileLimit limit(40);
+        ASSERT_TRUE(Platform::walkFolder(root, many, 8));
+    }
     EXPECT_EQ(many.seen, one.seen);
 }
 

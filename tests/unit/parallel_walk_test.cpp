@@ -91,17 +91,25 @@ void makeTree(Testing::TempHome& home, const QString& top)
         home.write(QString(top + "/wide/%1/w.txt").arg(i).mid(home.root().size() + 1), QByteArray(i, 'w'));
 }
 
-} // namespace
+// The tree above in a home of its own, and what the one-thread walk hands over from it.
+class WalkOfATree : public ::testing::Test {
+protected:
+    WalkOfATree()
+    {
+        makeTree(home, top);
+        EXPECT_TRUE(Platform::walkFolder(root, one, 1));
+    }
 
-TEST(ParallelWalk, HandsOverExactlyWhatTheOneThreadWalkDoes)
-{
     Testing::TempHome home;
     const QString top = home.makeDir("Documents");
-    makeTree(home, top);
     const FileUrl root = FileUrl::fromPath(top);
-
     Recorder one;
-    ASSERT_TRUE(Platform::walkFolder(root, one, 1));
+};
+
+} // namespace
+
+TEST_F(WalkOfATree, HandsOverExactlyWhatTheOneThreadWalkDoes)
+{
     ASSERT_GT(one.seen.size(), 1500);
     for (const int threads : {2, 4, 8}) {
         Recorder many;
@@ -129,15 +137,9 @@ TEST(ParallelWalk, MoreFilesThanTheThreadsMayReadAhead)
     EXPECT_EQ(many.seen, one.seen);
 }
 
-TEST(ParallelWalk, FoldersWaitingToBeReadFitUnderALowOpenFileLimit)
+TEST_F(WalkOfATree, FoldersWaitingToBeReadFitUnderALowOpenFileLimit)
 {
     // Queued folders keep their handles only while the limit leaves room for the threads' own.
-    Testing::TempHome home;
-    const QString top = home.makeDir("Documents");
-    makeTree(home, top);
-    const FileUrl root = FileUrl::fromPath(top);
-    Recorder one;
-    ASSERT_TRUE(Platform::walkFolder(root, one, 1));
     Recorder many;
     {
         Testing::OpenFileLimit limit(40);
@@ -146,15 +148,9 @@ TEST(ParallelWalk, FoldersWaitingToBeReadFitUnderALowOpenFileLimit)
     EXPECT_EQ(many.seen, one.seen);
 }
 
-TEST(ParallelWalk, ThreadsThatCannotStartLeaveTheWalkToTheCaller)
+TEST_F(WalkOfATree, ThreadsThatCannotStartLeaveTheWalkToTheCaller)
 {
-    Testing::TempHome home;
-    const QString top = home.makeDir("Documents");
-    makeTree(home, top);
     ::chmod(QFile::encodeName(home.root()).constData(), 0755); // the child reads as nobody
-    const FileUrl root = FileUrl::fromPath(top);
-    Recorder one;
-    ASSERT_TRUE(Platform::walkFolder(root, one, 1));
     EXPECT_EQ(Testing::inChildWithoutThreads([&] {
                   Recorder many;
                   return Platform::walkFolder(root, many, 4) && many.seen == one.seen;
@@ -162,18 +158,14 @@ TEST(ParallelWalk, ThreadsThatCannotStartLeaveTheWalkToTheCaller)
               0);
 }
 
-TEST(ParallelWalk, AStopCutsTheWalkWhereTheOneThreadWalkIsCut)
+TEST_F(WalkOfATree, AStopCutsTheWalkWhereTheOneThreadWalkIsCut)
 {
-    Testing::TempHome home;
-    const QString top = home.makeDir("Documents");
-    makeTree(home, top);
-    const FileUrl root = FileUrl::fromPath(top);
     for (const qsizetype stopAfter : {0, 1, 700, 2500}) {
-        Recorder one(stopAfter);
-        ASSERT_TRUE(Platform::walkFolder(root, one, 1));
+        Recorder stoppedOne(stopAfter);
+        ASSERT_TRUE(Platform::walkFolder(root, stoppedOne, 1));
         Recorder many(stopAfter);
         ASSERT_TRUE(Platform::walkFolder(root, many, 4));
-        EXPECT_EQ(many.seen, one.seen) << "stopped after " << stopAfter;
+        EXPECT_EQ(many.seen, stoppedOne.seen) << "stopped after " << stopAfter;
     }
 }
 

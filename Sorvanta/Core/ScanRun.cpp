@@ -20,7 +20,7 @@ constexpr qint64 reportEvery = 400;
 constexpr double inRootCap = 0.9;
 constexpr double filesForCap = 20'000;
 // Threads that read the folders of a root, the scanning thread's own included.
-constexpr unsigned walkThreads = 6;
+constexpr unsigned walkThreads = 8;
 
 using Progress = std::function<void(const ScanProgress&)>;
 

@@ -3,6 +3,7 @@
 #include "Sorvanta/Platform/FolderWalker.h"
 
 #include "tests/support/NoThreads.h"
+#include "tests/support/OpenFileLimit.h"
 #include "tests/support/Printers.h"
 #include "tests/support/TempHome.h"
 
@@ -90,17 +91,25 @@ void makeTree(Testing::TempHome& home, const QString& top)
         home.write(QString(top + "/wide/%1/w.txt").arg(i).mid(home.root().size() + 1), QByteArray(i, 'w'));
 }
 
-} // namespace
+// The tree above in a home of its own, and what the one-thread walk hands over from it.
+class WalkOfATree : public ::testing::Test {
+protected:
+    WalkOfATree()
+    {
+        makeTree(home, top);
+        EXPECT_TRUE(Platform::walkFolder(root, one, 1));
+    }
 
-TEST(ParallelWalk, HandsOverExactlyWhatTheOneThreadWalkDoes)
-{
     Testing::TempHome home;
     const QString top = home.makeDir("Documents");
-    makeTree(home, top);
     const FileUrl root = FileUrl::fromPath(top);
-
     Recorder one;
-    ASSERT_TRUE(Platform::walkFolder(root, one, 1));
+};
+
+} // namespace
+
+TEST_F(WalkOfATree, HandsOverExactlyWhatTheOneThreadWalkDoes)
+{
     ASSERT_GT(one.seen.size(), 1500);
     for (const int threads : {2, 4, 8}) {
         Recorder many;
@@ -110,15 +119,38 @@ TEST(ParallelWalk, HandsOverExactlyWhatTheOneThreadWalkDoes)
     }
 }
 
-TEST(ParallelWalk, ThreadsThatCannotStartLeaveTheWalkToTheCaller)
+TEST(ParallelWalk, MoreFilesThanTheThreadsMayReadAhead)
 {
+    // The threads pause once they are far enough ahead of the visitor, and go on as it catches up.
     Testing::TempHome home;
     const QString top = home.makeDir("Documents");
-    makeTree(home, top);
-    ::chmod(QFile::encodeName(home.root()).constData(), 0755); // the child reads as nobody
-    const FileUrl root = FileUrl::fromPath(top);
+    for (int folder = 0; folder < 50; ++folder) {
+        const QByteArray dir = QFile::encodeName(home.makeDir(QString("Documents/%1").arg(folder)));
+        for (int i = 0; i < 500; ++i)
+            ::close(::open((dir + "/" + QByteArray::number(i)).constData(), O_CREAT | O_WRONLY, 0644));
+    }
     Recorder one;
-    ASSERT_TRUE(Platform::walkFolder(root, one, 1));
+    ASSERT_TRUE(Platform::walkFolder(FileUrl::fromPath(top), one, 1));
+    ASSERT_EQ(one.seen.size(), 25'000);
+    Recorder many;
+    ASSERT_TRUE(Platform::walkFolder(FileUrl::fromPath(top), many, 8));
+    EXPECT_EQ(many.seen, one.seen);
+}
+
+TEST_F(WalkOfATree, FoldersWaitingToBeReadFitUnderALowOpenFileLimit)
+{
+    // Queued folders keep their handles only while the limit leaves room for the threads' own.
+    Recorder many;
+    {
+        Testing::OpenFileLimit limit(40);
+        ASSERT_TRUE(Platform::walkFolder(root, many, 8));
+    }
+    EXPECT_EQ(many.seen, one.seen);
+}
+
+TEST_F(WalkOfATree, ThreadsThatCannotStartLeaveTheWalkToTheCaller)
+{
+    ::chmod(QFile::encodeName(home.root()).constData(), 0755); // the child reads as nobody
     EXPECT_EQ(Testing::inChildWithoutThreads([&] {
                   Recorder many;
                   return Platform::walkFolder(root, many, 4) && many.seen == one.seen;
@@ -126,18 +158,14 @@ TEST(ParallelWalk, ThreadsThatCannotStartLeaveTheWalkToTheCaller)
               0);
 }
 
-TEST(ParallelWalk, AStopCutsTheWalkWhereTheOneThreadWalkIsCut)
+TEST_F(WalkOfATree, AStopCutsTheWalkWhereTheOneThreadWalkIsCut)
 {
-    Testing::TempHome home;
-    const QString top = home.makeDir("Documents");
-    makeTree(home, top);
-    const FileUrl root = FileUrl::fromPath(top);
     for (const qsizetype stopAfter : {0, 1, 700, 2500}) {
-        Recorder one(stopAfter);
-        ASSERT_TRUE(Platform::walkFolder(root, one, 1));
+        Recorder stoppedOne(stopAfter);
+        ASSERT_TRUE(Platform::walkFolder(root, stoppedOne, 1));
         Recorder many(stopAfter);
         ASSERT_TRUE(Platform::walkFolder(root, many, 4));
-        EXPECT_EQ(many.seen, one.seen) << "stopped after " << stopAfter;
+        EXPECT_EQ(many.seen, stoppedOne.seen) << "stopped after " << stopAfter;
     }
 }
 

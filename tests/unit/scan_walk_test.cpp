@@ -1,4 +1,5 @@
 // What the walk of the three folders catalogues, over real trees in a temporary home.
+#include "tests/support/OpenFileLimit.h"
 #include "tests/support/Printers.h"
 #include "tests/support/ScanHome.h"
 
@@ -9,7 +10,6 @@
 #include <vector>
 
 #include <linux/capability.h>
-#include <sys/resource.h>
 #include <sys/syscall.h>
 
 using namespace Sorvanta;
@@ -247,27 +247,6 @@ void makeChain(const QString& folder, int depth, const std::map<int, std::vector
     ::close(fd);
 }
 
-// The soft limit of open files, lowered for the life of the object.
-class OpenFileLimit {
-public:
-    explicit OpenFileLimit(rlim_t soft)
-    {
-        ::getrlimit(RLIMIT_NOFILE, &m_saved);
-        rlimit lowered = m_saved;
-        lowered.rlim_cur = soft;
-        ::setrlimit(RLIMIT_NOFILE, &lowered);
-    }
-    ~OpenFileLimit() { ::setrlimit(RLIMIT_NOFILE, &m_saved); }
-
-private:
-    rlimit m_saved{};
-};
-
-int openFiles()
-{
-    return int(QDir("/proc/self/fd").entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot).size());
-}
-
 } // namespace
 
 TEST_F(Walk, AChainOfTenThousandFoldersIsWalkedAndPathsTooLongToNameArePassedOver)
@@ -298,7 +277,7 @@ TEST_F(Walk, AChainOfTenThousandFoldersIsWalkedAndPathsTooLongToNameArePassedOve
     };
     ASSERT_EQ(QFile::encodeName(home.path(expected[0])).size(), 4095);
     // Depth is paid for in memory, not in open folders: a few dozen handles are enough.
-    OpenFileLimit limit(rlim_t(openFiles() + 48));
+    Testing::OpenFileLimit limit(48);
     const ScanResult result = scan();
     EXPECT_EQ(catalogue(result), expected);
 }

@@ -121,6 +121,9 @@ class Session:
             except subprocess.TimeoutExpired:
                 os.killpg(process.pid, signal.SIGKILL)
         self._processes.clear()
+        # The demo home's own mount, where the run had no mount namespace of its own.
+        if os.path.ismount(self.home):
+            subprocess.run(["umount", "-l", self.home], check=False, stderr=subprocess.DEVNULL)
         shutil.rmtree(self._scratch, ignore_errors=True)
 
     # -- the home ------------------------------------------------------------------------

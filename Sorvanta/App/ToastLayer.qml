@@ -36,6 +36,7 @@ Item {
     }
 
     function follow() {
+        keepSize()
         if (AppStore.toast) {
             shown = AppStore.toast
             retarget(1)
@@ -67,10 +68,40 @@ Item {
     }
     onElapsedChanged: if (clock.running) step()
 
+    // The toast itself takes the clicks where it stands; what is drawn is its picture, which
+    // stops following it once the store has cleared the toast, so the toast leaves as it was.
+    readonly property real shadowRoom: 40
+    // The toast's size while the store holds it; the picture keeps it after.
+    property real shownWidth: 0
+    property real shownHeight: 0
+    function keepSize() {
+        if (AppStore.toast !== null) {
+            shownWidth = toastView.width
+            shownHeight = toastView.height
+        }
+    }
+    readonly property real restingY: height - 26 - shownHeight
+
     ToastView {
         id: toastView
         anchors.horizontalCenter: parent.horizontalCenter
-        y: layer.height - 26 - height + (1 - layer.position) * (height + 26)
+        y: layer.restingY + (1 - layer.position) * (layer.shownHeight + 26)
+        onWidthChanged: layer.keepSize()
+        onHeightChanged: layer.keepSize()
+        onVisibleChanged: layer.keepSize()
+    }
+
+    ShaderEffectSource {
+        sourceItem: toastView
+        hideSource: true
+        live: AppStore.toast !== null
+        visible: layer.shown !== null
+        sourceRect: Qt.rect(-layer.shadowRoom, -layer.shadowRoom, layer.shownWidth + 2 * layer.shadowRoom,
+                            layer.shownHeight + 2 * layer.shadowRoom)
+        x: (layer.width - layer.shownWidth) / 2 - layer.shadowRoom
+        y: toastView.y - layer.shadowRoom
+        width: sourceRect.width
+        height: sourceRect.height
         opacity: Math.max(0, Math.min(1, layer.position))
     }
 }

@@ -59,6 +59,24 @@ Item {
             verify(testHome.exists("Downloads/a.mov"))
         }
 
+        // The widest run of drawn pixels on any row of the window's lower part.
+        function inkedWidth(image, item) {
+            const blank = image.pixel(1, 1)
+            let widest = 0
+            for (let y = item.height - 160; y < item.height; y += 3) {
+                let first = -1, last = -1
+                for (let x = 0; x < item.width; x += 2) {
+                    if (image.pixel(x, y) !== blank) {
+                        if (first < 0)
+                            first = x
+                        last = x
+                    }
+                }
+                widest = Math.max(widest, first < 0 ? 0 : last - first)
+            }
+            return widest
+        }
+
         function test_the_toast_enters_from_the_bottom_without_overshoot() {
             const layer = createTemporaryObject(toastComponent, scene)
             const c = testHome.write("Downloads/c.mov", 4000)
@@ -72,7 +90,15 @@ Item {
                 return layer.position === 1
             }, 3000)
             verify(highest <= 1.0)
+            const resting = grabImage(layer)
+            const restingWidth = inkedWidth(resting, layer)
+            verify(restingWidth > 200)
             AppStore.dismissToast()
+            // On its way out the toast is still drawn as it was, at its full width, lower and fading.
+            tryVerify(() => layer.position < 0.9 && layer.position > 0.3, 3000)
+            const leaving = grabImage(layer)
+            verify(Math.abs(inkedWidth(leaving, layer) - restingWidth) < 8,
+                   "the leaving toast is drawn at " + inkedWidth(leaving, layer) + ", not " + restingWidth)
             tryVerify(() => layer.position === 0, 3000)
         }
     }

@@ -121,6 +121,9 @@ class Session:
             except subprocess.TimeoutExpired:
                 os.killpg(process.pid, signal.SIGKILL)
         self._processes.clear()
+        # The demo home's own mount, where the run had no mount namespace of its own.
+        if os.path.ismount(self.home):
+            subprocess.run(["umount", "-l", self.home], check=False, stderr=subprocess.DEVNULL)
         shutil.rmtree(self._scratch, ignore_errors=True)
 
     # -- the home ------------------------------------------------------------------------
@@ -272,7 +275,8 @@ class Session:
         subprocess.run(["xdotool", *args], env=self.env, check=True, stdout=subprocess.DEVNULL)
 
     def window_id(self, title):
-        result = subprocess.run(["xdotool", "search", "--name", f"^{title}$"], env=self.env,
+        # Qt adds the application's name to the title of every window but the one named like it.
+        result = subprocess.run(["xdotool", "search", "--name", f"^{title}( — Sorvanta)?$"], env=self.env,
                                 capture_output=True, text=True)
         ids = result.stdout.split()
         return ids[-1] if ids else None

@@ -61,7 +61,7 @@ int appChild(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Sorvanta"));
     QApplication::setQuitOnLastWindowClosed(false);
     Sorvanta::Platform::SingleInstance instance;
-    if (!instance.acquire())
+    if (instance.acquire() != Sorvanta::Platform::SingleInstance::Outcome::acquired)
         return 1;
     Sorvanta::AppStore store;
     Sorvanta::StoreModels models(store);

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
+import QtQuick.Templates as T
 import Sorvanta.Design
 import Sorvanta.App
 
@@ -21,19 +22,25 @@ Item {
 
     Repeater {
         model: sheets.shownId !== "" ? [sheets.shownId] : []
-        delegate: Popup {
-            id: trashSheet
-            parent: Overlay.overlay
-            anchors.centerIn: parent
-            modal: true
-            padding: 0
-            closePolicy: Popup.CloseOnEscape
-            Component.onCompleted: open()
-            // Escape or any other dismissal drops the request; nothing else runs.
-            onClosed: if (AppStore.pendingTrash && AppStore.pendingTrash.id === modelData) AppStore.cancelTrash()
-            // Its buttons call the store themselves (confirm or cancel).
-            contentItem: ConfirmTrashView {}
-            background: Rectangle { radius: 14; color: SV.card }
+        // A Repeater builds Items only; the sheet is a popup inside one.
+        delegate: Item {
+            id: holder
+            required property string modelData
+
+            Popup {
+                id: trashSheet
+                parent: T.Overlay.overlay
+                anchors.centerIn: parent
+                modal: true
+                padding: 0
+                closePolicy: Popup.CloseOnEscape
+                Component.onCompleted: open()
+                // Escape or any other dismissal drops the request; nothing else runs.
+                onClosed: if (AppStore.pendingTrash && AppStore.pendingTrash.id === holder.modelData) AppStore.cancelTrash()
+                // Its buttons call the store themselves (confirm or cancel).
+                contentItem: ConfirmTrashView {}
+                background: Rectangle { radius: 14; color: SV.card }
+            }
         }
     }
 

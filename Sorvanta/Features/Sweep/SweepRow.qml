@@ -161,10 +161,12 @@ Item {
         objectName: "rowMenu"
 
         MenuItem {
+            objectName: "rowMenuReveal"
             text: qsTr("Show in Folder")
             onTriggered: FileActions.reveal(row.url)
         }
         MenuItem {
+            objectName: "rowMenuOpen"
             text: qsTr("Open")
             onTriggered: FileActions.open(row.url)
         }

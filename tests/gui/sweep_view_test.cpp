@@ -157,6 +157,8 @@ TEST_F(SweepViewTest, HeaderChipsAndListShowTheStore)
     EXPECT_EQ(find("valueText", find("pileChip_forgotten"))->property("text").toString(), Fmt::bytes(500'000));
     EXPECT_EQ(find("valueText", find("pileChip_screenshots"))->property("text").toString(), "All clear");
     EXPECT_EQ(find("progressLine"), nullptr) << "no scan runs";
+    EXPECT_EQ(text("sweepSubtitle"), "Everything goes to the Trash first.");
+    EXPECT_EQ(find("scanAgain")->property("text").toString(), "Scan again");
     shot("sweep-list");
 }
 

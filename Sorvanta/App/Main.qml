@@ -18,7 +18,7 @@ ApplicationWindow {
     color: SV.window
 
     menuBar: AppMenuBar {
-        onAboutRequested: aboutBox.show()
+        onAboutRequested: mainWindow.showAbout()
     }
 
     Loader {
@@ -31,37 +31,53 @@ ApplicationWindow {
 
     onClosing: Commands.mainWindowClosed()
 
+    // The other windows are made when first asked for, so that nothing but the main window
+    // stands between the start and its first frame.
+    property Window settingsWindow: null
+    property Window trayPanel: null
+    property Window aboutBox: null
+
+    function made(window, component) {
+        return window !== null ? window : component.createObject(mainWindow)
+    }
+    function bringForward(window) {
+        window.show()
+        window.raise()
+        window.requestActivate()
+    }
+
     Connections {
         target: Commands
-        function onMainWindowRequested() {
-            mainWindow.show()
-            mainWindow.raise()
-            mainWindow.requestActivate()
-        }
+        function onMainWindowRequested() { mainWindow.bringForward(mainWindow) }
         function onSettingsRequested() {
-            settingsWindow.show()
-            settingsWindow.raise()
-            settingsWindow.requestActivate()
+            mainWindow.settingsWindow = mainWindow.made(mainWindow.settingsWindow, settingsComponent)
+            mainWindow.bringForward(mainWindow.settingsWindow)
         }
         function onPanelRequested(x, y) {
-            trayPanel.openAt(x, y)
+            mainWindow.trayPanel = mainWindow.made(mainWindow.trayPanel, trayPanelComponent)
+            mainWindow.trayPanel.openAt(x, y)
         }
     }
 
-    Window {
-        id: settingsWindow
-        title: "Settings"
-        width: 460
-        height: 420
-        minimumWidth: 460
-        maximumWidth: 460
-        minimumHeight: 420
-        maximumHeight: 420
-        color: SV.soft
-        SettingsView { anchors.fill: parent }
+    function showAbout() {
+        aboutBox = made(aboutBox, aboutComponent)
+        bringForward(aboutBox)
     }
 
-    TrayPanelWindow { id: trayPanel }
-
-    AboutBox { id: aboutBox }
+    Component {
+        id: settingsComponent
+        Window {
+            title: "Settings"
+            width: 460
+            height: 420
+            minimumWidth: 460
+            maximumWidth: 460
+            minimumHeight: 420
+            maximumHeight: 420
+            color: SV.soft
+            SettingsView { anchors.fill: parent }
+        }
+    }
+    Component { id: trayPanelComponent; TrayPanelWindow {} }
+    Component { id: aboutComponent; AboutBox {} }
 }

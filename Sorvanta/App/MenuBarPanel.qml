@@ -183,6 +183,11 @@ Rectangle {
             FooterRow { text: "Open Sorvanta"; onClicked: { Commands.requestMainWindow(); panel.done() } }
             FooterRow { text: "Scan again"; onClicked: { MenuBarExtra.scanAgain(); panel.done() } }
             FooterRow {
+                visible: Updater.hasController
+                text: "Check for Updates…"
+                onClicked: { Updater.checkForUpdates(); panel.done() }
+            }
+            FooterRow {
                 text: "Settings…"
                 key: Commands.keyText("Ctrl+,")
                 onClicked: { Commands.requestSettings(); panel.done() }

@@ -13,7 +13,7 @@ Rectangle {
     color: SV.soft
 
     component Header: Label {
-        Layout.topMargin: 6
+        Layout.topMargin: 2
         Layout.leftMargin: 4
         font: Typography.rounded(12, Font.Bold)
         color: SV.sub
@@ -24,14 +24,14 @@ Rectangle {
         radius: 10
         color: SV.card
         border.color: SV.line
-        implicitHeight: groupColumn.implicitHeight + 16
+        implicitHeight: groupColumn.implicitHeight + 12
         ColumnLayout {
             id: groupColumn
             anchors.fill: parent
-            anchors.margins: 8
+            anchors.margins: 6
             anchors.leftMargin: 12
             anchors.rightMargin: 12
-            spacing: 6
+            spacing: 4
         }
     }
     component Caption: Label {
@@ -41,10 +41,18 @@ Rectangle {
         color: SV.sub
     }
 
+    component FormButton: Button {
+        font: Typography.font(13)
+        topPadding: 4
+        bottomPadding: 4
+        leftPadding: 10
+        rightPadding: 10
+    }
+
     ColumnLayout {
         anchors.fill: parent
-        anchors.margins: 16
-        spacing: 6
+        anchors.margins: 14
+        spacing: 4
 
         Header { text: "Folders Sorvanta checks" }
         Group {
@@ -66,6 +74,7 @@ Rectangle {
                 Layout.fillWidth: true
                 text: "Show free space in the menu bar"
                 font: Typography.font(13)
+                padding: 2
                 // Without a tray host there is no icon to show: off and disabled.
                 enabled: Commands.trayAvailable
                 checked: Commands.trayAvailable && AppSettings.showInMenuBar
@@ -79,9 +88,8 @@ Rectangle {
 
         Header { text: "Safety" }
         Group {
-            Button {
+            FormButton {
                 text: "Ask before every Trash again"
-                font: Typography.font(13)
                 onClicked: AppSettings.resetTrashConfirmations()
             }
             Caption { text: "Everything goes to the Trash first and can be put back from Activity." }
@@ -95,9 +103,8 @@ Rectangle {
                 Item { Layout.fillWidth: true }
                 Label { text: Updater.versionText + " · Free"; font: Typography.font(13); color: SV.sub }
             }
-            Button {
+            FormButton {
                 text: "Check for Updates…"
-                font: Typography.font(13)
                 enabled: Updater.hasController
                 onClicked: Updater.checkForUpdates()
             }

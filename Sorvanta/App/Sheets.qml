@@ -1,6 +1,5 @@
 import QtQuick
-import QtQuick.Controls.Basic
-import QtQuick.Templates as T
+import QtQuick.Controls
 import Sorvanta.Design
 import Sorvanta.App
 
@@ -17,28 +16,30 @@ Item {
     // Follows `pendingId` a moment later, so that "Move to Trash", which clears the request inside
     // its own click, has returned before its sheet is destroyed.
     property string shownId: ""
+    // The confirmation on screen, if any.
+    property Item trashView: null
     onPendingIdChanged: Qt.callLater(() => { shownId = pendingId })
     Component.onCompleted: shownId = pendingId
 
     Repeater {
         model: sheets.shownId !== "" ? [sheets.shownId] : []
-        // A Repeater builds Items only; the sheet is a popup inside one.
         delegate: Item {
-            id: holder
             required property string modelData
-
             Popup {
                 id: trashSheet
-                parent: T.Overlay.overlay
+                parent: Overlay.overlay
                 anchors.centerIn: parent
                 modal: true
                 padding: 0
                 closePolicy: Popup.CloseOnEscape
                 Component.onCompleted: open()
                 // Escape or any other dismissal drops the request; nothing else runs.
-                onClosed: if (AppStore.pendingTrash && AppStore.pendingTrash.id === holder.modelData) AppStore.cancelTrash()
+                onClosed: if (AppStore.pendingTrash && AppStore.pendingTrash.id === modelData) AppStore.cancelTrash()
                 // Its buttons call the store themselves (confirm or cancel).
-                contentItem: ConfirmTrashView {}
+                contentItem: ConfirmTrashView {
+                    Component.onCompleted: sheets.trashView = this
+                    Component.onDestruction: if (sheets.trashView === this) sheets.trashView = null
+                }
                 background: Rectangle { radius: 14; color: SV.card }
             }
         }

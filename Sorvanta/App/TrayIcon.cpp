@@ -2,11 +2,12 @@
 
 #include "Sorvanta/App/Shell.h"
 #include "Sorvanta/App/ShellColors.h"
+#include "Sorvanta/Design/Symbols.h"
+#include "Sorvanta/Design/Typography.h"
 
 #include <QCursor>
 #include <QMenu>
 #include <QPainter>
-#include <QPainterPath>
 #include <QSystemTrayIcon>
 #include <QTimer>
 
@@ -14,8 +15,9 @@ namespace Sorvanta::App {
 
 namespace {
 
-// A drive: a rounded slab with a light, in ink; low space adds a filled body and an orange badge.
-QIcon driveIcon(bool low)
+// The drive symbol the panel names (with its badge when space is low), drawn from the symbol
+// font in ink, at the sizes trays ask for.
+QIcon driveIcon(const QString& symbol)
 {
     QIcon icon;
     for (int size : {16, 22, 24, 32, 48, 64}) {
@@ -23,22 +25,9 @@ QIcon driveIcon(bool low)
         pixmap.fill(Qt::transparent);
         QPainter p(&pixmap);
         p.setRenderHint(QPainter::Antialiasing);
-        const qreal s = size / 24.0;
-        const QRectF body(2 * s, 7 * s, 20 * s, 10 * s);
-        QPen pen(ShellColors::ink, 1.6 * s);
-        p.setPen(pen);
-        p.setBrush(low ? QBrush(ShellColors::ink) : QBrush(Qt::white));
-        p.drawRoundedRect(body, 2.5 * s, 2.5 * s);
-        p.setPen(Qt::NoPen);
-        p.setBrush(low ? QBrush(Qt::white) : QBrush(ShellColors::ink));
-        p.drawEllipse(QPointF(17.5 * s, 12 * s), 1.3 * s, 1.3 * s);
-        if (low) {
-            p.setBrush(ShellColors::warningOrange);
-            p.drawEllipse(QRectF(13 * s, 0, 11 * s, 11 * s));
-            p.setBrush(Qt::white);
-            p.drawRect(QRectF(17.8 * s, 2 * s, 1.4 * s, 4.6 * s));
-            p.drawRect(QRectF(17.8 * s, 7.6 * s, 1.4 * s, 1.4 * s));
-        }
+        p.setFont(Typography::symbol(size));
+        p.setPen(ShellColors::ink);
+        p.drawText(QRect(0, 0, size, size), Qt::AlignCenter, Symbols::glyph(symbol));
         p.end();
         icon.addPixmap(pixmap);
     }
@@ -75,8 +64,7 @@ TrayIcon::~TrayIcon() = default;
 
 void TrayIcon::refresh()
 {
-    const bool low = m_shell.menuBar.lowSpace();
-    m_icon->setIcon(driveIcon(low));
+    m_icon->setIcon(driveIcon(m_shell.menuBar.driveSymbol()));
     m_icon->setToolTip(m_shell.menuBar.labelText());
 }
 

@@ -107,7 +107,9 @@ Rectangle {
         ColumnLayout {
             Layout.alignment: Qt.AlignHCenter
             Layout.topMargin: 22
+            Layout.fillWidth: false
             Layout.preferredWidth: 520
+            Layout.maximumWidth: 520
             spacing: 8
 
             Repeater {

@@ -60,6 +60,21 @@ def main(build_dir):
         wait_for(lambda: visible(s, wid), timeout=10, what="the first window to come back")
         s.screenshot("raised-by-second-launch")
 
+        # No tray host runs here: the tray setting shows off (and greyed out, which Qt 6.4 does
+        # not tell the accessibility bus: the picture shows it).
+        s.activate_window("Sorvanta")
+        s.key("ctrl+comma")
+        toggle = s.find("check box", "Show free space in the menu bar")
+        if toggle.getState().contains(s._pyatspi.STATE_CHECKED):
+            raise Failure("without a tray the menu-bar setting must show off")
+        s.screenshot("settings-without-tray", "Settings")
+        s.key("Escape")
+
+        # Without a tray icon, closing the main window quits.
+        s.activate_window("Sorvanta")
+        s.key("alt+F4")
+        wait_for(lambda: not s.app_running(), timeout=15, what="the app to quit with its window")
+
 
 def visible(s, wid):
     out = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Sorvanta$"], env=s.env,

@@ -272,7 +272,8 @@ class Session:
         subprocess.run(["xdotool", *args], env=self.env, check=True, stdout=subprocess.DEVNULL)
 
     def window_id(self, title):
-        result = subprocess.run(["xdotool", "search", "--name", f"^{title}$"], env=self.env,
+        # Qt adds the application's name to the title of every window but the one named like it.
+        result = subprocess.run(["xdotool", "search", "--name", f"^{title}( — Sorvanta)?$"], env=self.env,
                                 capture_output=True, text=True)
         ids = result.stdout.split()
         return ids[-1] if ids else None

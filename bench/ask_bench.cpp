@@ -110,7 +110,8 @@ int main(int argc, char** argv)
     view.resize(1100, 720);
     view.show();
     view.requestActivate();
-    QTest::qWaitForWindowActive(&view);
+    if (!QTest::qWaitForWindowActive(&view))
+        std::fprintf(stderr, "the window did not become active\n");
     auto* vm = view.rootObject()->property("viewModel").value<AskViewModel*>();
 
     bool searched = false;

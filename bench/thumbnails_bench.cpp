@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QFont>
 #include <QGuiApplication>
 #include <QImage>
@@ -34,14 +35,14 @@ using namespace Sorvanta;
 
 namespace {
 
-// A photo-like picture: soft gradients, shapes and a little grain, so the JPEG is of a camera's
-// size and entropy rather than a flat colour's.
-QByteArray cameraJpeg(int seed)
+// A photo-like picture: soft gradients, shapes and a little grain, so that it compresses like a
+// camera's picture rather than a flat colour.
+QImage photoLike(int seed, QSize size)
 {
     std::mt19937 random(seed);
-    QImage image(4000, 3000, QImage::Format_RGB32);
+    QImage image(size, QImage::Format_RGB32);
     QPainter painter(&image);
-    QLinearGradient sky(0, 0, 0, 3000);
+    QLinearGradient sky(0, 0, 0, size.height());
     sky.setColorAt(0, QColor::fromHsv(int(random() % 360), 120, 230));
     sky.setColorAt(1, QColor::fromHsv(int(random() % 360), 180, 90));
     painter.fillRect(image.rect(), sky);
@@ -49,7 +50,8 @@ QByteArray cameraJpeg(int seed)
     for (int i = 0; i < 60; ++i) {
         painter.setBrush(QColor::fromHsv(int(random() % 360), int(random() % 255), int(random() % 255), 160));
         painter.setPen(Qt::NoPen);
-        painter.drawEllipse(QPointF(random() % 4000, random() % 3000), 50 + random() % 600, 50 + random() % 400);
+        painter.drawEllipse(QPointF(random() % size.width(), random() % size.height()), 50 + random() % 600,
+                            50 + random() % 400);
     }
     painter.end();
     for (int y = 0; y < image.height(); ++y) {
@@ -61,6 +63,12 @@ QByteArray cameraJpeg(int seed)
                            std::clamp(qBlue(p) + grain, 0, 255));
         }
     }
+    return image;
+}
+
+QByteArray cameraJpeg(int seed)
+{
+    const QImage image = photoLike(seed, QSize(4000, 3000));
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -68,7 +76,8 @@ QByteArray cameraJpeg(int seed)
     return bytes;
 }
 
-void writePdf(const QString& path, int number)
+// A report: a photo and a heading on its first page, then pages of text.
+void writePdf(const QString& path, int number, const QImage& photo)
 {
     QPdfWriter writer(path);
     writer.setPageSize(QPageSize(QPageSize::A4));
@@ -81,7 +90,9 @@ void writePdf(const QString& path, int number)
         if (page > 0)
             writer.newPage();
         painter.fillRect(QRect(40, 40, 515, 120), QColor::fromHsv((number * 37 + page * 90) % 360, 140, 220));
-        for (int line = 0; line < 50; ++line)
+        if (page == 0)
+            painter.drawImage(QRectF(40, 180, 515, 340), photo);
+        for (int line = page == 0 ? 30 : 0; line < 50; ++line)
             painter.drawText(40, 200 + line * 12,
                              QStringLiteral("Document %1, page %2, line %3: quarterly figures and notes").arg(number).arg(page + 1).arg(line));
     }
@@ -112,6 +123,10 @@ std::pair<double, int> peer(const QString& folder, const QString& ext, const QSt
                             QString* command)
 {
     QDir().mkpath(outFolder);
+    // Never fewer calls than workers, so that the peer runs as wide as we do.
+    const int files = int(QDir(folder).entryList({QStringLiteral("*.") + ext}, QDir::Files).size());
+    const int workers = Platform::DecoderPool::thumbnailWorkers;
+    perCall = std::max(1, std::min(perCall, (files + workers - 1) / workers));
     *command = QStringLiteral("cd %1 && ls *.%2 | VIPS_CONCURRENCY=1 xargs -P %3 -n %4 nice -n 10 vipsthumbnail -s 480 -o %5/%s.png")
                    .arg(folder, ext)
                    .arg(Platform::DecoderPool::thumbnailWorkers)
@@ -164,13 +179,17 @@ int main(int argc, char** argv)
         file.write(bases[i % bases.size()]);
         jpegFiles.append(path);
     }
+    QList<QImage> photos;
+    for (int i = 0; i < 4; ++i)
+        photos.append(photoLike(100 + i, QSize(1600, 1060)));
     for (int i = 0; i < pdfs; ++i) {
         const QString path = documents + QStringLiteral("/doc-%1.pdf").arg(i, 3, 10, QLatin1Char('0'));
-        writePdf(path, i);
+        writePdf(path, i, photos[i % photos.size()]);
         pdfFiles.append(path);
     }
-    std::printf("%d JPEGs of 4000 x 3000 (%.1f MB each), %d PDFs of 3 pages; %d thumbnail workers\n", jpegs,
-                bases[0].size() / 1e6, pdfs, Platform::DecoderPool::thumbnailWorkers);
+    std::printf("%d JPEGs of 4000 x 3000 (%.1f MB each), %d PDFs of 3 pages with a photo on the first (%.1f MB each); %d thumbnail workers\n", jpegs,
+                bases[0].size() / 1e6, pdfs, pdfFiles.isEmpty() ? 0.0 : QFileInfo(pdfFiles[0]).size() / 1e6,
+                Platform::DecoderPool::thumbnailWorkers);
 
     QString command;
     const auto [ourJpeg, ourJpegMade] = ours(jpegFiles);

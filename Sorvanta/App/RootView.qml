@@ -14,6 +14,7 @@ Rectangle {
     // A page is built when its case is entered and kept while the case stays the same (between
     // shelves, between folders), so its own view state carries over.
     property var pages: ({
+        search: "qrc:/Sorvanta/Features/Ask/AskView.qml",
         sweep: "qrc:/Sorvanta/Features/Sweep/SweepView.qml",
     })
 

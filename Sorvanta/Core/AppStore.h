@@ -147,6 +147,10 @@ public:
 
     // Questions.
     QList<AskResult> ask(const ParsedQuery& query, qsizetype limit) const;
+    // For each filter of the query, in order, the number of results `ask` gives (at most `limit`)
+    // for the query without that filter and every other filter of the same id. One pass over
+    // the catalogue for all of them.
+    QList<qsizetype> countsWithout(const ParsedQuery& query, qsizetype limit) const;
     static QString snippet(const QString& text, qsizetype matchPosition, const QString& lowerText);
 
     // Trash, toasts and undo.

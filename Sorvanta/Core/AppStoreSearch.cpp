@@ -25,13 +25,35 @@ struct Hit {
     qsizetype textMatch = -1; // code-unit offset of the first word found in the lower-cased text
 };
 
-std::vector<Hit> searchSlice(const QList<FileItem>& files, const CatalogIndex& catalog,
-                             const ParsedQuery& query, qsizetype begin, qsizetype end)
+// One matcher per word: its skip table is built once for the pass, not once per name.
+std::vector<QStringMatcher> wordMatchers(const ParsedQuery& query)
 {
-    // One matcher per word: its skip table is built once, not once per name.
     std::vector<QStringMatcher> matchers;
     for (const QString& word : query.words)
         matchers.emplace_back(word, Qt::CaseSensitive);
+    return matchers;
+}
+
+// True when every word is in the row's lower-cased name or text; `textMatch` gets the offset of
+// the first word found in the text (left alone when none was).
+bool wordsMatch(const std::vector<QStringMatcher>& matchers, const CatalogRow& row, qsizetype* textMatch)
+{
+    for (const QStringMatcher& word : matchers) {
+        if (word.indexIn(row.lowerName) >= 0)
+            continue;
+        const qsizetype at = row.lowerText.isEmpty() ? -1 : word.indexIn(row.lowerText);
+        if (at < 0)
+            return false;
+        if (*textMatch < 0)
+            *textMatch = at;
+    }
+    return true;
+}
+
+std::vector<Hit> searchSlice(const QList<FileItem>& files, const CatalogIndex& catalog,
+                             const ParsedQuery& query, qsizetype begin, qsizetype end)
+{
+    const std::vector<QStringMatcher> matchers = wordMatchers(query);
     std::vector<Hit> hits;
     for (qsizetype i = begin; i < end; ++i) {
         const CatalogRow& row = catalog.row(i);
@@ -47,21 +69,47 @@ std::vector<Hit> searchSlice(const QList<FileItem>& files, const CatalogIndex& c
         if (!accepted)
             continue;
         Hit hit{i, row.recency};
-        for (const QStringMatcher& word : matchers) {
-            if (word.indexIn(row.lowerName) >= 0)
-                continue;
-            const qsizetype at = row.lowerText.isEmpty() ? -1 : word.indexIn(row.lowerText);
-            if (at < 0) {
-                accepted = false;
-                break;
-            }
-            if (hit.textMatch < 0)
-                hit.textMatch = at;
-        }
-        if (accepted)
+        if (wordsMatch(matchers, row, &hit.textMatch))
             hits.push_back(hit);
     }
     return hits;
+}
+
+// For each family of twin filters (the same id), how many files pass every filter of the other
+// families and all the words. A file that fails two families counts for none, so the words, the
+// costly part, are looked at only for files that can still count.
+std::vector<qsizetype> countSliceWithout(const QList<FileItem>& files, const CatalogIndex& catalog,
+                                         const ParsedQuery& query, const std::vector<int>& familyOf,
+                                         int families, qsizetype begin, qsizetype end)
+{
+    const std::vector<QStringMatcher> matchers = wordMatchers(query);
+    std::vector<qsizetype> counts(size_t(families), 0);
+    for (qsizetype i = begin; i < end; ++i) {
+        const CatalogRow& row = catalog.row(i);
+        const FileItem& file = files[i];
+        const QString* source = row.source.isEmpty() ? nullptr : &row.source;
+        int failed = -1; // the one family that failed, when only one did
+        bool countsForNone = false;
+        for (qsizetype f = 0; f < query.filters.size(); ++f) {
+            if (query.filters[f].rule.matches(file, source, row.extensionKey) || familyOf[size_t(f)] == failed)
+                continue;
+            if (failed >= 0) {
+                countsForNone = true;
+                break;
+            }
+            failed = familyOf[size_t(f)];
+        }
+        qsizetype textMatch = -1;
+        if (countsForNone || !wordsMatch(matchers, row, &textMatch))
+            continue;
+        if (failed >= 0) {
+            ++counts[size_t(failed)];
+        } else {
+            for (qsizetype& count : counts)
+                ++count;
+        }
+    }
+    return counts;
 }
 
 } // namespace
@@ -111,6 +159,55 @@ QList<AskResult> AppStore::ask(const ParsedQuery& query, qsizetype limit) const
         results.append(std::move(result));
     }
     return results;
+}
+
+QList<qsizetype> AppStore::countsWithout(const ParsedQuery& query, qsizetype limit) const
+{
+    // Families of filters that share an id, in order of first appearance.
+    std::vector<int> familyOf;
+    QStringList ids;
+    for (const QueryFilter& filter : query.filters) {
+        const QString id = filter.id();
+        qsizetype family = ids.indexOf(id);
+        if (family < 0) {
+            family = ids.size();
+            ids.append(id);
+        }
+        familyOf.push_back(int(family));
+    }
+    const int families = int(ids.size());
+    QList<qsizetype> out(query.filters.size(), 0);
+    if (families == 0 || limit <= 0)
+        return out;
+
+    const qsizetype count = m_files.size();
+    std::vector<qsizetype> counts;
+    if (count < parallelThreshold) {
+        counts = countSliceWithout(m_files, m_catalog, query, familyOf, families, 0, count);
+    } else {
+        const qsizetype slices = std::clamp<qsizetype>(std::thread::hardware_concurrency(), 2, 8);
+        const qsizetype step = (count + slices - 1) / slices;
+        std::vector<std::future<std::vector<qsizetype>>> parts;
+        for (qsizetype begin = step; begin < count; begin += step)
+            parts.push_back(std::async(std::launch::async, countSliceWithout, std::cref(m_files),
+                                       std::cref(m_catalog), std::cref(query), std::cref(familyOf), families,
+                                       begin, std::min(count, begin + step)));
+        counts = countSliceWithout(m_files, m_catalog, query, familyOf, families, 0, std::min(count, step));
+        for (auto& part : parts) {
+            const std::vector<qsizetype> more = part.get();
+            for (size_t family = 0; family < counts.size(); ++family)
+                counts[family] += more[family];
+        }
+    }
+
+    for (qsizetype f = 0; f < query.filters.size(); ++f) {
+        const int family = familyOf[size_t(f)];
+        // Without this family nothing is left to ask: such a question finds nothing.
+        const bool othersLeft = query.words.size() > 0
+            || std::any_of(familyOf.begin(), familyOf.end(), [family](int other) { return other != family; });
+        out[f] = othersLeft ? std::min(counts[size_t(family)], limit) : 0;
+    }
+    return out;
 }
 
 QString AppStore::snippet(const QString& text, qsizetype matchPosition, const QString& lowerText)

@@ -1,6 +1,7 @@
 // The ask screen's decisions over a store fed with a catalogue and cached texts: its four
 // states, the current result, the chips, the no-results help and what rows and panel say.
 #include "Sorvanta/Features/Ask/AskViewModel.h"
+#include "Sorvanta/Core/FileRoles.h"
 #include "Sorvanta/Design/Fmt.h"
 
 #include "tests/support/StoreHarness.h"
@@ -150,6 +151,21 @@ TEST_F(AskViewModelTest, RowsStayWhenTheSameFilesComeBack)
     EXPECT_EQ(names(), (QStringList{"report.pdf", "invoice.pdf", "statement.pdf"}));
     EXPECT_EQ(inserted.count(), 1);
     EXPECT_EQ(reset.count(), 0);
+
+    // Opening the oldest makes it the newest: a rescan moves its row to the top, and a changed
+    // record is told to the row that shows it.
+    QSignalSpy moved(vm.results(), &QAbstractItemModel::rowsMoved);
+    QSignalSpy changed(vm.results(), &QAbstractItemModel::dataChanged);
+    FileItem opened = statement;
+    opened.lastUsed = now();
+    FileItem grown = report;
+    grown.size = 9'000;
+    applyScan(*store, catalogue({invoice, opened, grown, scan, shot}));
+    EXPECT_EQ(names(), (QStringList{"statement.pdf", "report.pdf", "invoice.pdf"}));
+    EXPECT_EQ(moved.count(), 1);
+    EXPECT_GE(changed.count(), 2);
+    EXPECT_EQ(vm.results()->data(vm.results()->index(1), FileRoles::sizeText).toString(), Fmt::bytes(9'000));
+    EXPECT_EQ(reset.count(), 0);
 }
 
 TEST_F(AskViewModelTest, CurrentResultIsTheClickedFileElseTheFirst)
@@ -264,6 +280,38 @@ TEST_F(AskViewModelTest, NoResultsOffersEachFilterWhoseRemovalFindsSomething)
     ASSERT_EQ(vm.alternatives().size(), 1);
     EXPECT_EQ(vm.alternatives()[0].toMap().value("name"), "Remove “Videos”");
     EXPECT_EQ(vm.alternatives()[0].toMap().value("countText"), "Show 1");
+}
+
+// What each alternative would find, counted in one pass, is what asking without its filter finds.
+TEST_F(AskViewModelTest, AlternativeCountsAreTheResultsWithoutEachFilter)
+{
+    const auto expectSameAsAsking = [this](qsizetype limit) {
+        for (const char* question : {"pdfs from gmail last month", "pdfs from slack", "from slack pdfs from slack",
+                                     "videos statement", "screenshots with wifi from gmail", "from slack",
+                                     "zebra", "huge pdfs invoice today", "pdfs pdfs from gmail from gmail"}) {
+            const ParsedQuery query = QueryParser::parse(question, now());
+            const QList<qsizetype> counts = store->countsWithout(query, limit);
+            ASSERT_EQ(counts.size(), query.filters.size()) << question;
+            for (qsizetype f = 0; f < query.filters.size(); ++f) {
+                ParsedQuery without{{}, query.words};
+                for (const QueryFilter& other : query.filters)
+                    if (other.id() != query.filters[f].id())
+                        without.filters.append(other);
+                EXPECT_EQ(counts[f], store->ask(without, limit).size()) << question << ", filter " << f;
+            }
+        }
+    };
+    expectSameAsAsking(500);
+    expectSameAsAsking(2);
+
+    // A catalogue large enough to be counted in slices side by side.
+    QList<FileItem> many;
+    for (int i = 0; i < 41'000; ++i)
+        many << file(QString("%1/report %2.%3").arg(i % 2 ? "Downloads" : "Documents").arg(i).arg(i % 3 ? "pdf" : "png"),
+                     i, i % 60);
+    applyScan(*store, catalogue(many));
+    expectSameAsAsking(500);
+    expectSameAsAsking(100'000);
 }
 
 TEST(NoResultsTexts, ButtonNamesAndCounts)

@@ -13,7 +13,6 @@ Item {
     required property int index
     required property url url
     required property string name
-    required property string ext
     required property string secondLine
     required property bool hasSnippet
     required property string arrivalText
@@ -42,11 +41,11 @@ Item {
         anchors.rightMargin: 10
         spacing: 12
 
-        // The thumbnail's place: 44 × 44, corner radius 8.
-        Item {
-            id: thumbnail
+        Thumbnail {
             Layout.preferredWidth: 44
             Layout.preferredHeight: 44
+            url: row.url
+            cornerRadius: 8
         }
 
         ColumnLayout {

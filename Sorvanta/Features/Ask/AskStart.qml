@@ -29,8 +29,8 @@ ColumnLayout {
             PillButton {
                 required property string modelData
                 required property int index
-                kind: PillButton.Kind.Soft
-                height: 32
+                kind: "soft"
+                pillHeight: 32
                 text: modelData
                 onClicked: start.viewModel.chooseExample(index)
             }

@@ -21,25 +21,26 @@ Rectangle {
         anchors.margins: 16
         spacing: 12
 
-        // The thumbnail's place: as wide as the panel, 160 high, corner radius 14.
-        Item {
-            id: thumbnail
+        Thumbnail {
             Layout.fillWidth: true
             Layout.preferredHeight: 160
+            url: panelView.panel.url
+            cornerRadius: 14
         }
 
         ColumnLayout {
             Layout.fillWidth: true
             spacing: 2
             Label {
+                id: nameLabel
                 Layout.fillWidth: true
-                text: panelView.panel.name
+                text: TextFit.middle(panelView.panel.name, font, width, 2)
                 textFormat: Text.PlainText
-                wrapMode: Text.WrapAnywhere
+                wrapMode: Text.WrapAtWordBoundaryOrAnywhere
                 maximumLineCount: 2
-                elide: Text.ElideRight
                 font: Typography.rounded(15, Font.ExtraBold)
                 color: SV.ink
+                Accessible.name: panelView.panel.name
             }
             Label {
                 Layout.fillWidth: true
@@ -113,8 +114,10 @@ Rectangle {
             id: copy
             objectName: "copyText"
             Layout.fillWidth: true
-            kind: PillButton.Kind.Accent
-            Layout.preferredHeight: 34
+            kind: "accent"
+            pillHeight: 34
+            // The label centred in the full width.
+            leftPadding: Math.max(15, (width - implicitContentWidth) / 2)
             text: "Copy text  " + copyShortcut.nativeText
             enabled: panelView.panel.hasText
             onClicked: FileActions.copyText(panelView.panel.text)
@@ -123,14 +126,14 @@ Rectangle {
         Row {
             spacing: 6
             PillButton {
-                kind: PillButton.Kind.Soft
-                height: 34
+                kind: "soft"
+                pillHeight: 34
                 text: "Open"
                 onClicked: FileActions.open(panelView.panel.url)
             }
             PillButton {
-                kind: PillButton.Kind.Soft
-                height: 34
+                kind: "soft"
+                pillHeight: 34
                 text: "Show in Folder"
                 onClicked: FileActions.reveal(panelView.panel.url)
             }

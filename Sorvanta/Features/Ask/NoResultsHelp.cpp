@@ -6,17 +6,11 @@ namespace Sorvanta::NoResultsHelp {
 
 QList<Alternative> alternatives(const AppStore& store, const ParsedQuery& query)
 {
+    const QList<qsizetype> counts = store.countsWithout(query, countLimit);
     QList<Alternative> out;
-    for (const QueryFilter& filter : query.filters) {
-        const QString id = filter.id();
-        ParsedQuery without{{}, query.words};
-        for (const QueryFilter& other : query.filters)
-            if (other.id() != id)
-                without.filters.append(other);
-        const qsizetype count = store.ask(without, countLimit).size();
-        if (count > 0)
-            out.append({filter, count});
-    }
+    for (qsizetype f = 0; f < query.filters.size(); ++f)
+        if (counts[f] > 0)
+            out.append({query.filters[f], counts[f]});
     return out;
 }
 

@@ -54,6 +54,8 @@ QByteArray encodedPng(const QImage& image)
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, "png");
+    // zlib's fastest level: a tenth of the default's time for a file a little larger.
+    writer.setQuality(80);
     return writer.write(image) ? bytes : QByteArray();
 }
 

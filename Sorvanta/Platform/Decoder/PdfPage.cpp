@@ -23,7 +23,9 @@ QImage pdfFirstPage(int fd, int longestSide)
     if (!(longer > 0))
         return {};
     const qreal dpi = 72.0 * longestSide / longer;
-    return page->renderToImage(dpi, dpi);
+    // Rendered on opaque paper: without the unused alpha channel the picture is a quarter
+    // smaller in the thumbnail cache and quicker to read back.
+    return page->renderToImage(dpi, dpi).convertToFormat(QImage::Format_RGB32);
 }
 
 } // namespace Sorvanta::Decoder

@@ -6,6 +6,8 @@
 #include "Sorvanta/Platform/Decoder/VideoFrame.h"
 #include "Sorvanta/Platform/DecoderProtocol.h"
 
+#include <cstring>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,6 +16,12 @@ namespace Sorvanta::Decoder {
 namespace Protocol = Sorvanta::Platform::DecoderProtocol;
 
 namespace {
+
+bool startsAsPdf(int fd)
+{
+    char head[5];
+    return ::pread(fd, head, sizeof head, 0) == 5 && std::memcmp(head, "%PDF-", 5) == 0;
+}
 
 bool looksLikePdf(int fd)
 {
@@ -41,8 +49,9 @@ QImage shrunk(const QImage& image)
 
 QImage thumbnail(int fd, const QString& path)
 {
-    // Images first, from the full picture, so a stale embedded preview never shows.
-    QImage image = loadDownscaled(fd, thumbnailSide);
+    // Images first, from the full picture, so a stale embedded preview never shows. (No image
+    // format starts as a PDF does, so asking every image reader about one is skipped.)
+    QImage image = startsAsPdf(fd) ? QImage() : loadDownscaled(fd, thumbnailSide);
     if (!image.isNull())
         return image;
     struct stat info;

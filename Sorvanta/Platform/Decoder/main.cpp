@@ -20,6 +20,7 @@
 #include <cstdlib>
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <unistd.h>
 
 namespace Protocol = Sorvanta::Platform::DecoderProtocol;
@@ -84,6 +85,10 @@ int main(int argc, char** argv)
     if (nothing >= 0)
         ::dup2(nothing, 0);
 
+    // Every picture needs buffers of the same few sizes: keep them in the heap for the next file
+    // instead of mapping and zeroing fresh pages for each one.
+    ::mallopt(M_MMAP_THRESHOLD, 64 * 1024 * 1024);
+    ::mallopt(M_TRIM_THRESHOLD, 128 * 1024 * 1024);
     QCoreApplication app(argc, argv);
     Poppler::setDebugErrorFunction(ignorePopplerMessage, QVariant());
     Recogniser recogniser;

@@ -12,7 +12,7 @@ Item {
     property url url
     property real cornerRadius: 0
     // A picture is on show (else the placeholder glyph).
-    readonly property bool hasPicture: shown.status === Image.Ready
+    readonly property bool hasPicture: shown.status === Image.Ready && shown.sourceSize.width > 0
 
     clip: true
     Accessible.ignored: true
@@ -45,7 +45,7 @@ Item {
     }
 
     // The picture on show stays while the next file's loads; it changes when that one arrives
-    // (from memory then) or gives way to the placeholder when it fails.
+    // (from memory then) or gives way to the placeholder when there is none (an empty image).
     Image {
         id: shown
         objectName: "picture"
@@ -64,7 +64,7 @@ Item {
         source: FileGlyphs.thumbnailSource(thumbnail.url)
         onStatusChanged: {
             if (status === Image.Ready)
-                shown.source = source
+                shown.source = sourceSize.width > 0 ? source : ""
             else if (status === Image.Error)
                 shown.source = ""
         }

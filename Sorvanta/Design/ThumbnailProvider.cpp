@@ -76,7 +76,8 @@ QQuickTextureFactory* ThumbnailResponse::textureFactory() const
 
 QString ThumbnailResponse::errorString() const
 {
-    return m_image.isNull() && m_finished ? QStringLiteral("no picture of this file") : QString();
+    // A file without a picture is no error: the image is ready with no pixels, and nothing is logged.
+    return QString();
 }
 
 } // namespace Sorvanta

@@ -26,8 +26,9 @@ public:
     static QString pathOf(const QString& id);
 };
 
-// One thumbnail on its way. Finishes exactly once, on its own thread: with the picture, with no
-// picture, or when cancelled.
+// One thumbnail on its way. Finishes exactly once, on its own thread: with the picture, or with
+// no texture at all (no picture could be made, or the request was cancelled), which an Image
+// shows as ready with a size of 0 × 0.
 class ThumbnailResponse : public QQuickImageResponse {
     Q_OBJECT
 

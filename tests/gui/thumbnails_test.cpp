@@ -380,7 +380,7 @@ TEST_F(Thumbnails, NewestRequestsComeFirstAndOnesCancelledBeforeTheirTurnAreNeve
     QSignalSpy finished(response.get(), &QQuickImageResponse::finished);
     response->cancel();
     ASSERT_TRUE(finished.wait(5000));
-    EXPECT_FALSE(response->errorString().isEmpty());
+    EXPECT_TRUE(response->errorString().isEmpty()) << "nothing to log";
     std::unique_ptr<QQuickTextureFactory> none(response->textureFactory());
     EXPECT_FALSE(none);
 

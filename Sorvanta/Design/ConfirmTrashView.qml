@@ -130,6 +130,9 @@ FocusScope {
             text: vm.checkboxText
             spacing: 7
             padding: 0
+            // A template control has no size of its own: without one the box takes no clicks.
+            implicitWidth: implicitContentWidth + leftPadding + rightPadding
+            implicitHeight: Math.max(implicitContentHeight, indicator.height) + topPadding + bottomPadding
             font: Typography.rounded(13.5)
             focusPolicy: Qt.TabFocus
             Accessible.name: text

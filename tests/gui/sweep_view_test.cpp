@@ -157,6 +157,8 @@ TEST_F(SweepViewTest, HeaderChipsAndListShowTheStore)
     EXPECT_EQ(find("valueText", find("pileChip_forgotten"))->property("text").toString(), Fmt::bytes(500'000));
     EXPECT_EQ(find("valueText", find("pileChip_screenshots"))->property("text").toString(), "All clear");
     EXPECT_EQ(find("progressLine"), nullptr) << "no scan runs";
+    EXPECT_EQ(text("sweepSubtitle"), "Everything goes to the Trash first.");
+    EXPECT_EQ(find("scanAgain")->property("text").toString(), "Scan again");
     shot("sweep-list");
 }
 
@@ -190,6 +192,34 @@ TEST_F(SweepViewTest, ARowClickOrItsTickBoxFlipsTheStoresTickOnce)
     store.select(PileKind::installers); // back to the preselected items only
     EXPECT_FALSE(box->property("checked").toBool());
     EXPECT_TRUE(find("tick", find("sweepRow_0"))->property("checked").toBool());
+}
+
+TEST_F(SweepViewTest, TheRowMenuRevealsOpensOrTrashesThatOneFile)
+{
+    const FileItem a = real("Downloads/a.dmg", 3000), b = real("Downloads/b.dmg", 1000);
+    AppStore& store = makeStore();
+    applyScan(store, installersAndDownloads({a, b}, {}));
+    store.setSection(AppSection::sweep);
+    show(store);
+    frame();
+
+    click(find("sweepRow_1"), Qt::RightButton);
+    frame();
+    // The menu lives in the window's overlay, not under the row.
+    QQuickItem* trash = find("rowMenuTrash", window().contentItem());
+    ASSERT_TRUE(trash) << "the menu did not open";
+    QStringList titles;
+    for (const char* name : {"rowMenuReveal", "rowMenuOpen", "rowMenuTrash"})
+        titles << find(name, window().contentItem())->property("text").toString();
+    EXPECT_EQ(titles, (QStringList{"Show in Folder", "Open", "Move to Trash"}));
+    EXPECT_EQ(store.checked(), QSet<FileUrl>{a.url}) << "a right click ticks nothing";
+
+    click(trash);
+    ASSERT_TRUE(store.pendingTrash().has_value());
+    EXPECT_EQ(names(store.pendingTrash()->files), QStringList{"b.dmg"});
+    EXPECT_EQ(store.pendingTrash()->source, "Old installers");
+    EXPECT_EQ(store.checked(), QSet<FileUrl>{a.url});
+    store.cancelTrash();
 }
 
 TEST_F(SweepViewTest, TrashSelectedGoesThroughTheConfirmationThenTheClearedPanelShows)

@@ -56,6 +56,17 @@ Item {
             verify(findLabel(sheet, "Don\u2019t ask again for large files"))
         }
 
+        function test_a_click_on_the_box_ticks_it() {
+            const sheet = createTemporaryObject(sheetComponent, scene)
+            waitForRendering(sheet)
+            const box = findLabel(sheet, "Don\u2019t ask again for large files")
+            verify(box.width > 100 && box.height >= 14, box.width + " × " + box.height)
+            mouseClick(box, 7, box.height / 2)
+            verify(sheet.viewModel.dontAsk)
+            mouseClick(box, box.width - 10, box.height / 2)
+            verify(!sheet.viewModel.dontAsk)
+        }
+
         function test_escape_cancels_and_leaves_every_file_in_place() {
             const sheet = createTemporaryObject(sheetComponent, scene)
             sheet.forceActiveFocus()

@@ -34,7 +34,8 @@ RowLayout {
         }
 
         Label {
-            text: qsTr("Everything goes to the Trash first. iCloud-only files are skipped.")
+            objectName: "sweepSubtitle"
+            text: qsTr("Everything goes to the Trash first.")
             font: Typography.rounded(13.5)
             color: SV.sub
         }

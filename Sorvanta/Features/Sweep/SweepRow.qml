@@ -59,9 +59,10 @@ Item {
             id: box
             objectName: "tick"
             padding: 0
-            // Shows the store's tick; its own click state is never used.
-            checkable: false
+            // Shows the store's tick: a click asks the store to flip it, and the box never
+            // moves to a state of its own.
             checked: row.checked
+            nextCheckState: function() { return checkState }
             Accessible.name: row.name
             onClicked: row.viewModel.toggle(row.url)
 
@@ -160,10 +161,12 @@ Item {
         objectName: "rowMenu"
 
         MenuItem {
+            objectName: "rowMenuReveal"
             text: qsTr("Show in Folder")
             onTriggered: FileActions.reveal(row.url)
         }
         MenuItem {
+            objectName: "rowMenuOpen"
             text: qsTr("Open")
             onTriggered: FileActions.open(row.url)
         }

@@ -38,7 +38,7 @@ ColumnLayout {
         ScrollBar.vertical.policy: ScrollBar.AlwaysOn
 
         ColumnLayout {
-            width: scroller.availableWidth
+            width: scroller.availableWidth - 14
             spacing: 22
 
             Repeater {
@@ -83,7 +83,7 @@ ColumnLayout {
                         columnSpacing: 12
                         rowSpacing: 16
                         tileHeight: 160
-                        ScrollBar.vertical: null
+                        scrollBarShown: false
                         Accessible.role: Accessible.List
                         Accessible.name: group.modelData.title
 

@@ -1,5 +1,5 @@
-// The apps page over a temporary home with three desktop entries of its own (one names no
-// icon the theme has, so it shows the generic glyph).
+// The apps page over a temporary home with desktop entries of its own: one with a theme icon,
+// one naming an icon no theme has (the generic glyph), one with a long name.
 import QtQuick
 import Sorvanta.Design
 import Sorvanta.Features.Library
@@ -21,7 +21,15 @@ Rectangle {
         sourceComponent: AppsView {}
     }
 
+    function entry(id, name, icon) {
+        testHome.writeText(".local/share/applications/" + id + ".desktop",
+                           "[Desktop Entry]\nType=Application\nName=" + name + "\nIcon=" + icon + "\nExec=true\n")
+    }
+
     Component.onCompleted: {
+        entry("editor", "Text Editor", "accessories-text-editor")
+        entry("nothing", "No Icon Here", "no-such-icon-anywhere")
+        entry("long", "A Program With A Rather Long Name", "utilities-terminal")
         testHome.scan()
         pageLoader.active = true
         ready = true

@@ -28,7 +28,7 @@ Rectangle {
         for (let i = 0; i < names.length; ++i)
             testHome.write("Documents/" + names[i], 20000 * (i + 1))
         for (let j = 1; j <= 6; ++j)
-            testHome.write("Music/Track " + j + ".mp3", 300000 * j)
+            testHome.write("Downloads/Track " + j + ".mp3", 300000 * j)
         testHome.scan()
         pageLoader.active = true
         const page = pageLoader.item

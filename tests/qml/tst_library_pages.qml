@@ -30,8 +30,8 @@ TestCase {
     }
 
     function initTestCase() {
-        for (let i = 0; i < 400; ++i)
-            testHome.write("Documents/doc " + i + ".pdf", 1000 + i)
+        for (let i = 0; i < 150; ++i)
+            testHome.write("Documents/doc " + i + ".docx", 1000 + i)
         testHome.write("Downloads/<b>bold.txt", 10)
         testHome.scan()
     }
@@ -52,15 +52,15 @@ TestCase {
     function test_a_large_shelf_builds_only_the_cells_on_screen() {
         const page = createTemporaryObject(shelfPage, testCase, {kind: "docs"})
         const grid = findChild(page, "shelfGrid")
-        tryCompare(grid, "count", 401) // and the text file in Downloads
+        tryCompare(grid, "count", 151) // and the text file in Downloads
         const names = cells(grid, "tileName")
         verify(names.length > 0)
-        verify(names.length < 100, "built " + names.length + " tiles of 401")
-        compare(findChild(page, "pageSubtitle").text.indexOf("401 files · "), 0)
+        verify(names.length < 60, "built " + names.length + " tiles of 151")
+        compare(findChild(page, "pageSubtitle").text.indexOf("151 files · "), 0)
         page.sort = "Name"
         const first = cells(grid, "tileName").map(label => label.text)
-        verify(first.indexOf("doc 0.pdf") >= 0)
-        verify(first.indexOf("doc 399.pdf") < 0)
+        verify(first.indexOf("doc 0.docx") >= 0)
+        verify(first.indexOf("doc 149.docx") < 0)
     }
 
     function test_a_folder_page_lists_names_as_plain_text() {

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
+import Qt5Compat.GraphicalEffects
 import Sorvanta.Design
 import Sorvanta.Features.Library
 
@@ -94,11 +95,30 @@ Flickable {
             Accessible.role: Accessible.Button
             Accessible.name: qsTr("Ask for any file")
             onClicked: home.openSection("search")
-            background: Rectangle {
-                radius: height / 2
-                color: SV.card
-                border.width: 1
-                border.color: Qt.rgba(0, 0, 0, 0.08)
+            background: Item {
+                Rectangle {
+                    id: barShape
+                    anchors.fill: parent
+                    radius: height / 2
+                    visible: false
+                }
+                DropShadow {
+                    anchors.fill: parent
+                    source: barShape
+                    transparentBorder: true
+                    horizontalOffset: 0
+                    verticalOffset: 8
+                    radius: 12
+                    samples: 25
+                    color: Qt.rgba(SV.shadow.r, SV.shadow.g, SV.shadow.b, SV.shadow.a * 0.18)
+                }
+                Rectangle {
+                    anchors.fill: parent
+                    radius: height / 2
+                    color: SV.card
+                    border.width: 1
+                    border.color: Qt.rgba(0, 0, 0, 0.08)
+                }
             }
             contentItem: RowLayout {
                 spacing: 12

@@ -14,6 +14,11 @@ Rectangle {
     // A page is built when its case is entered and kept while the case stays the same (between
     // shelves, between folders), so its own view state carries over.
     property var pages: ({
+        home: "qrc:/Sorvanta/Features/Library/HomeView.qml",
+        shelf: "qrc:/Sorvanta/Features/Library/ShelfView.qml",
+        recent: "qrc:/Sorvanta/Features/Library/RecentView.qml",
+        folder: "qrc:/Sorvanta/Features/Library/FolderView.qml",
+        apps: "qrc:/Sorvanta/Features/Library/AppsView.qml",
         search: "qrc:/Sorvanta/Features/Ask/AskView.qml",
         sweep: "qrc:/Sorvanta/Features/Sweep/SweepView.qml",
     })

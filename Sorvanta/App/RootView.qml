@@ -16,6 +16,7 @@ Rectangle {
     property var pages: ({
         search: "qrc:/Sorvanta/Features/Ask/AskView.qml",
         sweep: "qrc:/Sorvanta/Features/Sweep/SweepView.qml",
+        split: "qrc:/Sorvanta/Features/Split/SplitView.qml",
     })
 
     readonly property string pageCase: AppStore.section.kind

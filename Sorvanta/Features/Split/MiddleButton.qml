@@ -7,7 +7,7 @@ import Sorvanta.Design
 C.AbstractButton {
     id: button
 
-    property string icon
+    property string symbol
     property string label
     property bool accent: false
     property string help
@@ -37,7 +37,7 @@ C.AbstractButton {
 
             SymbolIcon {
                 anchors.centerIn: parent
-                name: button.icon
+                name: button.symbol
                 size: 16
                 color: button.accent ? SV.card : SV.ink
             }

@@ -93,7 +93,10 @@ Rectangle {
 
             C.Label {
                 objectName: "infoLine"
-                Layout.maximumWidth: card.width * 0.5
+                // Shortened from its start when the header runs out of room.
+                Layout.fillWidth: true
+                Layout.preferredWidth: implicitWidth
+                horizontalAlignment: Text.AlignRight
                 text: card.viewModel.infoLine
                 textFormat: Text.PlainText
                 elide: Text.ElideLeft

@@ -56,7 +56,7 @@ Item {
                 MiddleButton {
                     objectName: "moveButton"
                     Layout.alignment: Qt.AlignHCenter
-                    icon: model.moveSymbol
+                    symbol: model.moveSymbol
                     label: qsTr("Move")
                     accent: true
                     help: model.moveHelp
@@ -67,7 +67,7 @@ Item {
                 MiddleButton {
                     objectName: "copyButton"
                     Layout.alignment: Qt.AlignHCenter
-                    icon: "doc.on.doc"
+                    symbol: "doc.on.doc"
                     label: qsTr("Copy")
                     help: model.copyHelp
                     enabled: model.canTransfer
@@ -78,7 +78,7 @@ Item {
                     objectName: "swapButton"
                     Layout.alignment: Qt.AlignHCenter
                     Layout.topMargin: 12
-                    icon: "arrow.left.arrow.right"
+                    symbol: "arrow.left.arrow.right"
                     help: qsTr("Swap sides")
                     onClicked: model.swap()
                 }

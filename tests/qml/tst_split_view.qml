@@ -100,4 +100,15 @@ TestCase {
         verify(!testHome.exists("Downloads/hello"))
         compare(AppStore.transferring, false)
     }
+
+    function test_the_wheel_scrolls_a_long_list() {
+        for (let i = 0; i < 60; ++i)
+            testHome.write("Downloads/many " + i + ".txt", 10)
+        const split = makeSplit()
+        const list = find(find(split, "leftPane"), "paneList")
+        verify(list.contentHeight > list.height)
+        compare(list.contentY, 0)
+        mouseWheel(list, list.width / 2, list.height / 2, 0, -240)
+        tryVerify(() => list.contentY > 0)
+    }
 }

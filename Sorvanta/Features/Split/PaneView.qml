@@ -151,7 +151,8 @@ Rectangle {
                 anchors.fill: parent
                 acceptedButtons: Qt.NoButton
                 onWheel: wheel => {
-                    list.flick(0, wheel.angleDelta.y * 8)
+                    const bottom = Math.max(0, list.contentHeight - list.height)
+                    list.contentY = Math.max(0, Math.min(bottom, list.contentY - wheel.angleDelta.y))
                 }
             }
 

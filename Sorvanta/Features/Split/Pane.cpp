@@ -1,7 +1,7 @@
 #include "Sorvanta/Features/Split/Pane.h"
 
 #include "Sorvanta/Design/Fmt.h"
-#include "Sorvanta/Platform/FolderEntries.h"
+#include "Sorvanta/Platform/PaneListing.h"
 
 #include "Sorvanta/Platform/UserFolders.h"
 

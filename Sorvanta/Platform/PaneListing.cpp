@@ -1,4 +1,4 @@
-#include "Sorvanta/Platform/FolderEntries.h"
+#include "Sorvanta/Platform/PaneListing.h"
 
 #include <dirent.h>
 #include <fcntl.h>

@@ -21,6 +21,7 @@ Rectangle {
         apps: "qrc:/Sorvanta/Features/Library/AppsView.qml",
         search: "qrc:/Sorvanta/Features/Ask/AskView.qml",
         sweep: "qrc:/Sorvanta/Features/Sweep/SweepView.qml",
+        split: "qrc:/Sorvanta/Features/Split/SplitView.qml",
     })
 
     readonly property string pageCase: AppStore.section.kind

@@ -70,7 +70,11 @@ const icu::RelativeDateTimeFormatter* relativeFormatter()
 {
     thread_local std::unique_ptr<icu::RelativeDateTimeFormatter> formatter = [] {
         UErrorCode status = U_ZERO_ERROR;
-        const QByteArray name = QLocale().name().toLatin1();
+        // The C locale has no plural rules of its own in ICU ("1 days ago"); ICU's own name for it
+        // is en_US_POSIX.
+        const QLocale locale;
+        const QByteArray name = locale.language() == QLocale::C ? QByteArrayLiteral("en_US_POSIX")
+                                                                 : locale.name().toLatin1();
         auto f = std::make_unique<icu::RelativeDateTimeFormatter>(icu::Locale(name.constData()),
             nullptr, UDAT_STYLE_SHORT, UDISPCTX_CAPITALIZATION_NONE, status);
         if (U_FAILURE(status))

@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <limits>
+#include <thread>
 
 using namespace Sorvanta;
 
@@ -91,6 +92,22 @@ TEST_F(FmtDates, AgoNamesTheLargestUnitReached)
     };
     for (const auto& c : cases)
         EXPECT_EQ(Fmt::ago(c.date).toStdString(), c.text) << c.date.toString(Qt::ISODate).toStdString();
+}
+
+// A user whose locale is C (LANG unset or C.UTF-8) still reads English with its plurals. The
+// formatter is made once per thread, so each locale is tried on a thread of its own.
+TEST_F(FmtDates, AgoInTheCLocaleKeepsEnglishPlurals)
+{
+    const QLocale before;
+    QLocale::setDefault(QLocale::c());
+    QString oneDay, twoDays;
+    std::thread([&] {
+        oneDay = Fmt::ago(now.addDays(-1));
+        twoDays = Fmt::ago(now.addDays(-2));
+    }).join();
+    QLocale::setDefault(before);
+    EXPECT_EQ(oneDay.toStdString(), "1 day ago");
+    EXPECT_EQ(twoDays.toStdString(), "2 days ago");
 }
 
 TEST_F(FmtDates, MonthsSinceCountsWholeCalendarMonths)

@@ -3,6 +3,7 @@ import QtQuick.Controls.Basic as C
 import QtQuick.Layouts
 import Sorvanta.Design
 import Sorvanta.Features.Split as Split
+import Sorvanta.Features.Library as Library
 
 // The two-pane mover: two folders side by side with the Move, Copy and Swap buttons between
 // them and the key hints below. Move and Copy take the active side's selection to the other
@@ -26,7 +27,7 @@ Item {
         anchors.fill: parent
         spacing: 16
 
-        SplitHeader {
+        Library.PageHeader {
             Layout.fillWidth: true
             title: qsTr("Split view")
             subtitle: model.subtitle

@@ -16,6 +16,8 @@ Rectangle {
     property var pages: ({
         search: "qrc:/Sorvanta/Features/Ask/AskView.qml",
         sweep: "qrc:/Sorvanta/Features/Sweep/SweepView.qml",
+        activity: "qrc:/Sorvanta/Features/Activity/ActivityView.qml",
+        duplicates: "qrc:/Sorvanta/Features/Duplicates/DuplicatesView.qml",
     })
 
     readonly property string pageCase: AppStore.section.kind

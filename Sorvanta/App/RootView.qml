@@ -18,6 +18,11 @@ Rectangle {
         sweep: "qrc:/Sorvanta/Features/Sweep/SweepView.qml",
         activity: "qrc:/Sorvanta/Features/Activity/ActivityView.qml",
         duplicates: "qrc:/Sorvanta/Features/Duplicates/DuplicatesView.qml",
+        "home": "qrc:/Sorvanta/Features/Library/HomeView.qml",
+        "shelf": "qrc:/Sorvanta/Features/Library/ShelfView.qml",
+        "recent": "qrc:/Sorvanta/Features/Library/RecentView.qml",
+        "folder": "qrc:/Sorvanta/Features/Library/FolderView.qml",
+        "apps": "qrc:/Sorvanta/Features/Library/AppsView.qml",
     })
 
     readonly property string pageCase: AppStore.section.kind

@@ -13,6 +13,7 @@ Q_LOGGING_CATEGORY(lcSymbols, "sorvanta.symbols")
 const QHash<QString, char16_t>& table()
 {
     static const QHash<QString, char16_t> symbols{
+        {QStringLiteral("app"), 0xe5c3},                          // apps
         {QStringLiteral("arrow.clockwise"), 0xe5d5},              // refresh
         {QStringLiteral("arrow.left"), 0xe5c4},                   // arrow_back
         {QStringLiteral("arrow.left.arrow.right"), 0xe8d4},       // swap_horiz

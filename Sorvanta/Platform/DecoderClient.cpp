@@ -49,6 +49,7 @@ char jobLetter(DecoderPool::Job job)
     case DecoderPool::Job::recogniseAccurate: return Protocol::accurateJob;
     case DecoderPool::Job::recogniseFast: return Protocol::fastJob;
     case DecoderPool::Job::thumbnail: return Protocol::thumbnailJob;
+    case DecoderPool::Job::duration: return Protocol::durationJob;
     }
     return Protocol::fastJob;
 }
@@ -129,7 +130,7 @@ std::chrono::milliseconds DecoderPool::patience() const
 
 DecoderPool::Lane& DecoderPool::laneOf(Job job)
 {
-    return job == Job::thumbnail ? m_thumbnails : m_text;
+    return job == Job::thumbnail || job == Job::duration ? m_thumbnails : m_text;
 }
 
 bool DecoderPool::start(Worker& worker, bool utility)

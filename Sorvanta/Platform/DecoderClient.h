@@ -22,7 +22,8 @@ namespace Sorvanta::Platform {
 // fresh one.
 class DecoderPool {
 public:
-    enum class Job { pdfText, recogniseAccurate, recogniseFast, thumbnail };
+    // Thumbnails and play times run in the thumbnail lane, text in the text lane.
+    enum class Job { pdfText, recogniseAccurate, recogniseFast, thumbnail, duration };
 
     enum class Outcome {
         answered,    // the decoder's answer (empty when the file held nothing it could read)

@@ -7,12 +7,14 @@
 // which the decoder ends itself (4 bytes) and the file's path. The answer to a text job is the
 // text in UTF-8 (empty when nothing was read); the answer to a thumbnail job is empty (no picture)
 // or its width and height (4 bytes each) followed by its pixels, premultiplied 32-bit ARGB in
-// native byte order, rows of exactly width × 4 bytes.
+// native byte order, rows of exactly width × 4 bytes. The answer to a duration job is empty (no
+// playing time) or the seconds as an IEEE 754 double, its 8 bytes little-endian.
 
 #include <QByteArray>
 
 #include <chrono>
 #include <cstdint>
+#include <cstring>
 
 #include <cerrno>
 #include <poll.h>
@@ -25,6 +27,7 @@ constexpr char pdfJob = 'p';
 constexpr char accurateJob = 'a';
 constexpr char fastJob = 'f';
 constexpr char thumbnailJob = 't';
+constexpr char durationJob = 'd';
 
 inline const QByteArray ready = QByteArrayLiteral("ready");
 constexpr int requestHeader = 9; // job letter and two 4-byte counts
@@ -40,6 +43,22 @@ inline std::uint32_t uint32At(const QByteArray& bytes, qsizetype at)
     std::uint32_t value = 0;
     for (int i = 3; i >= 0; --i)
         value = (value << 8) | static_cast<unsigned char>(bytes.at(at + i));
+    return value;
+}
+
+inline void appendDouble(QByteArray* bytes, double value)
+{
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    appendUint32(bytes, std::uint32_t(bits));
+    appendUint32(bytes, std::uint32_t(bits >> 32));
+}
+
+inline double doubleAt(const QByteArray& bytes, qsizetype at)
+{
+    const std::uint64_t bits = uint32At(bytes, at) | (std::uint64_t(uint32At(bytes, at + 4)) << 32);
+    double value = 0;
+    std::memcpy(&value, &bits, sizeof value);
     return value;
 }
 

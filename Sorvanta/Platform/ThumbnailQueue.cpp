@@ -18,12 +18,26 @@ ThumbnailQueue& ThumbnailQueue::shared()
 
 ThumbnailQueue::Ticket ThumbnailQueue::request(const QString& path, Delivery deliver)
 {
+    return enqueue(path, false, [deliver = std::move(deliver)](const QByteArray* answer) {
+        deliver(answer ? parse(*answer) : std::nullopt);
+    });
+}
+
+ThumbnailQueue::Ticket ThumbnailQueue::requestDuration(const QString& path, DurationDelivery deliver)
+{
+    return enqueue(path, true, [deliver = std::move(deliver)](const QByteArray* answer) {
+        deliver(answer ? parseDuration(*answer) : std::nullopt);
+    });
+}
+
+ThumbnailQueue::Ticket ThumbnailQueue::enqueue(const QString& path, bool duration, Finish finish)
+{
     Ticket ticket;
     bool startServer = false;
     {
         std::lock_guard lock(m_mutex);
         ticket = m_nextTicket++;
-        m_requests.push_back(Request{ticket, path, std::move(deliver)});
+        m_requests.push_back(Request{ticket, path, duration, std::move(finish)});
         if (m_servers < DecoderPool::thumbnailWorkers) {
             ++m_servers;
             startServer = true;
@@ -63,8 +77,9 @@ void ThumbnailQueue::serve()
             next = std::move(m_requests.back());
             m_requests.pop_back();
         }
-        const DecoderPool::Result result = DecoderPool::shared().perform(DecoderPool::Job::thumbnail, next.path);
-        next.deliver(result.outcome == DecoderPool::Outcome::answered ? parse(result.answer) : std::nullopt);
+        const auto job = next.duration ? DecoderPool::Job::duration : DecoderPool::Job::thumbnail;
+        const DecoderPool::Result result = DecoderPool::shared().perform(job, next.path);
+        next.finish(result.outcome == DecoderPool::Outcome::answered ? &result.answer : nullptr);
     }
 }
 
@@ -78,6 +93,13 @@ std::optional<ThumbnailPixels> ThumbnailQueue::parse(const QByteArray& answer)
         || answer.size() != 8 + qsizetype(width) * height * 4)
         return std::nullopt;
     return ThumbnailPixels{int(width), int(height), answer.mid(8)};
+}
+
+std::optional<double> ThumbnailQueue::parseDuration(const QByteArray& answer)
+{
+    if (answer.size() != 8)
+        return std::nullopt;
+    return DecoderProtocol::doubleAt(answer, 0);
 }
 
 } // namespace Sorvanta::Platform

@@ -20,7 +20,7 @@ struct ThumbnailPixels {
     QByteArray argb;
 };
 
-// The queue of thumbnails waiting for the decoder's thumbnail workers. The newest request is
+// The queue of thumbnails and play times waiting for the decoder's thumbnail workers. The newest request is
 // served first (the tile that just came into view), and a request withdrawn before its turn
 // (its tile left the screen) never reaches a worker. As many requests run at once as the
 // thumbnail lane has workers.
@@ -33,21 +33,31 @@ public:
     static ThumbnailQueue& shared();
 
     Ticket request(const QString& path, Delivery deliver);
+    // How long a media file plays, in seconds: called once on one of the queue's threads, with
+    // nothing when the file has no playing time or could not be read. Never kept: every request
+    // reads the file again.
+    using DurationDelivery = std::function<void(std::optional<double>)>;
+    Ticket requestDuration(const QString& path, DurationDelivery deliver);
     // Takes a request out while it waits; true when it did (its delivery then never comes).
     bool withdraw(Ticket ticket);
 
     // Reads a decoder's thumbnail answer; nothing when it holds no picture or is malformed.
     static std::optional<ThumbnailPixels> parse(const QByteArray& answer);
+    // Reads a decoder's duration answer; nothing when it holds none or is malformed.
+    static std::optional<double> parseDuration(const QByteArray& answer);
 
     static constexpr int largestSide = 480;
 
 private:
+    using Finish = std::function<void(const QByteArray* answer)>; // null: no answer
     struct Request {
         Ticket ticket;
         QString path;
-        Delivery deliver;
+        bool duration = false;
+        Finish finish;
     };
     ThumbnailQueue() = default;
+    Ticket enqueue(const QString& path, bool duration, Finish finish);
     void serve();
 
     std::mutex m_mutex;

@@ -84,6 +84,11 @@ QUrl TestHomeAccess::write(const QString& relative, int size)
     return QUrl::fromLocalFile(m_home.write(relative, patternBytes(size, qHash(relative))));
 }
 
+QUrl TestHomeAccess::writeText(const QString& relative, const QString& text)
+{
+    return QUrl::fromLocalFile(m_home.write(relative, text.toUtf8()));
+}
+
 bool TestHomeAccess::exists(const QString& relative) const
 {
     return QFileInfo::exists(m_home.path(relative));

@@ -46,6 +46,8 @@ public:
     Q_INVOKABLE QUrl url(const QString& relative) const;
     // Writes `size` bytes to the file below the home (and its folders); returns its file: URL.
     Q_INVOKABLE QUrl write(const QString& relative, int size = 1);
+    // Writes `text` as UTF-8 to the file below the home; returns its file: URL.
+    Q_INVOKABLE QUrl writeText(const QString& relative, const QString& text);
     Q_INVOKABLE bool exists(const QString& relative) const;
     // Runs a real scan of the home and waits until the store has applied it.
     Q_INVOKABLE void scan();

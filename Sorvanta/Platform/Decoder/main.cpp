@@ -1,9 +1,10 @@
 // sorvanta-decoder: reads the text of one file per request, for the app's text index, or makes
-// its thumbnail. It runs apart from the app so that a file that crashes a decoder, or makes one
+// its thumbnail, or how long a clip plays. It runs apart from the app so that a file that crashes a decoder, or makes one
 // loop, costs only this process (the app kills it and starts another). The channel to the app
 // arrives as standard input; `--utility` makes it a thumbnail worker, a little ahead of the
 // background work in the processor's and the disk's queues.
 #include "Sorvanta/Platform/Decoder/ImageLoader.h"
+#include "Sorvanta/Platform/Decoder/MediaDuration.h"
 #include "Sorvanta/Platform/Decoder/PdfText.h"
 #include "Sorvanta/Platform/Decoder/Recogniser.h"
 #include "Sorvanta/Platform/Decoder/Sandbox.h"
@@ -48,7 +49,7 @@ void actOutTestFile(const QString& path)
 #endif
 
 // The answer to one request, as the protocol describes it.
-QByteArray answerTo(char job, const QString& path, Recogniser& recogniser)
+QByteArray answerTo(char job, const QString& path, std::uint32_t cpuSeconds, Recogniser& recogniser)
 {
 #ifdef SORVANTA_DECODER_TEST_HOOKS
     actOutTestFile(path);
@@ -65,6 +66,10 @@ QByteArray answerTo(char job, const QString& path, Recogniser& recogniser)
         answer = recogniser.recognise(image, accurate).toUtf8();
     } else if (job == Protocol::thumbnailJob) {
         answer = pixelsMessage(thumbnail(fd, path));
+    } else if (job == Protocol::durationJob) {
+        // A probe that waits on a slow disk uses no CPU time: the wall clock ends it too.
+        if (const auto seconds = mediaDuration(fd, std::chrono::seconds(cpuSeconds)))
+            Protocol::appendDouble(&answer, *seconds);
     }
     ::close(fd);
     return answer;
@@ -102,7 +107,8 @@ int main(int argc, char** argv)
         if (request.size() > Protocol::requestHeader) {
             limitCpuTime(Protocol::uint32At(request, 1));
             armSelfDestruct(Protocol::uint32At(request, 5));
-            answer = answerTo(request.at(0), QFile::decodeName(request.mid(Protocol::requestHeader)), recogniser);
+            answer = answerTo(request.at(0), QFile::decodeName(request.mid(Protocol::requestHeader)),
+                              Protocol::uint32At(request, 1), recogniser);
             disarmSelfDestruct();
         }
         if (!Protocol::sendMessage(channel, answer))

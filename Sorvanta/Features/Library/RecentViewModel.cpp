@@ -1,0 +1,74 @@
+#include "Sorvanta/Features/Library/RecentViewModel.h"
+
+#include "Sorvanta/Features/Library/LibraryTexts.h"
+#include "Sorvanta/Features/Library/RecentGroups.h"
+#include "Sorvanta/Platform/Clock.h"
+
+namespace Sorvanta::Library {
+
+RecentViewModel::RecentViewModel(QObject* parent) : QObject(parent)
+{
+    const QString titles[] = {QStringLiteral("Today"), QStringLiteral("Yesterday"), QStringLiteral("Earlier this week")};
+    for (size_t i = 0; i < m_groups.size(); ++i) {
+        m_groups[i].title = titles[i];
+        m_groups[i].files = new LibraryFileModel(this);
+    }
+}
+
+void RecentViewModel::setStore(AppStore* store)
+{
+    if (m_store == store)
+        return;
+    if (m_store)
+        disconnect(m_store, nullptr, this, nullptr);
+    m_store = store;
+    if (m_store)
+        connect(m_store, &AppStore::recentChanged, this, &RecentViewModel::rebuild);
+    rebuild();
+    emit storeChanged();
+}
+
+void RecentViewModel::setTimeZone(const QTimeZone& zone)
+{
+    m_zone = zone;
+    rebuild();
+}
+
+QString RecentViewModel::subtitle() const
+{
+    return Texts::recentSubtitle(m_store ? m_store->recent().size() : 0);
+}
+
+bool RecentViewModel::empty() const
+{
+    return !m_store || m_store->recent().isEmpty();
+}
+
+QVariantList RecentViewModel::groups() const
+{
+    QVariantList shown;
+    for (const Group& group : m_groups) {
+        if (group.count == 0)
+            continue;
+        shown.append(QVariantMap{
+            {QStringLiteral("title"), group.title},
+            {QStringLiteral("countText"), Texts::groupCount(group.count)},
+            {QStringLiteral("files"), QVariant::fromValue<QObject*>(group.files)},
+        });
+    }
+    return shown;
+}
+
+void RecentViewModel::rebuild()
+{
+    const QList<FileItem> recent = m_store ? m_store->recent() : QList<FileItem>();
+    const RecentGroups split = RecentGroups::of(recent, Platform::Clock::now(), m_zone);
+    const QList<FileItem>* lists[] = {&split.today, &split.yesterday, &split.earlier};
+    for (size_t i = 0; i < m_groups.size(); ++i) {
+        m_groups[i].count = lists[i]->size();
+        m_groups[i].files->setFiles(lists[i]->mid(0, cap));
+    }
+    emit changed();
+}
+
+} // namespace Sorvanta::Library

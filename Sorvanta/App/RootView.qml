@@ -18,6 +18,7 @@ Rectangle {
         sweep: "qrc:/Sorvanta/Features/Sweep/SweepView.qml",
         activity: "qrc:/Sorvanta/Features/Activity/ActivityView.qml",
         duplicates: "qrc:/Sorvanta/Features/Duplicates/DuplicatesView.qml",
+        screenshots: "qrc:/Sorvanta/Features/Screenshots/ScreenshotsView.qml",
         "home": "qrc:/Sorvanta/Features/Library/HomeView.qml",
         "shelf": "qrc:/Sorvanta/Features/Library/ShelfView.qml",
         "recent": "qrc:/Sorvanta/Features/Library/RecentView.qml",

@@ -47,6 +47,7 @@ Item {
 
     Loader {
         id: renameLoader
+        objectName: "renameLoader"
         active: sheets.renameSheet !== "" && AppStore.renameFiles !== null && AppStore.renameFiles !== undefined
         anchors.fill: parent
         source: active ? sheets.renameSheet : ""

@@ -5,6 +5,7 @@
 #include "Sorvanta/Core/ActivityListModel.h"
 #include "Sorvanta/Core/StoreModels.h"
 #include "Sorvanta/Design/Fmt.h"
+#include "Sorvanta/Design/Palette.h"
 
 #include "tests/support/StoreHarness.h"
 

@@ -63,6 +63,7 @@ Rectangle {
             DuplicateCopy {
                 objectName: "keptCopy"
                 Layout.fillWidth: true
+                Layout.preferredWidth: 10000
                 Layout.fillHeight: true
                 viewModel: tile.viewModel
                 groupId: tile.groupId
@@ -71,6 +72,8 @@ Rectangle {
             }
             ColumnLayout {
                 Layout.preferredWidth: 130
+                Layout.minimumWidth: 130
+                Layout.maximumWidth: 130
                 Layout.fillHeight: true
                 spacing: 10
                 Repeater {

@@ -138,6 +138,7 @@ Item {
                             font: Typography.rounded(12.5)
                             color: SV.sub
                         }
+                        Item { Layout.fillWidth: true }
                     }
                 }
                 Component {

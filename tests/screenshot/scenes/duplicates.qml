@@ -23,7 +23,7 @@ Rectangle {
 
     function same(paths, seed) {
         let text = ""
-        for (let i = 0; i < 400; ++i)
+        for (let i = 0; i < 5000; ++i)
             text += seed + " line " + i + "\n"
         for (const path of paths)
             testHome.writeText(path, text)
@@ -32,7 +32,7 @@ Rectangle {
     Component.onCompleted: {
         if (variant === "groups") {
             same(["Documents/report.pdf", "Downloads/report.pdf", "Downloads/report (1).pdf"], "report")
-            same(["Desktop/notes.txt", "Documents/notes copy.txt"], "notes")
+            same(["Desktop/holiday.jpg", "Downloads/holiday copy.jpg"], "notes")
             same(["Documents/Taxes/receipt.pdf", "Downloads/receipt.pdf", "Desktop/receipt.pdf",
                   "Downloads/receipt (2).pdf", "Downloads/receipt (3).pdf"], "receipt")
         }

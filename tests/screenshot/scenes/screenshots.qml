@@ -54,20 +54,29 @@ Rectangle {
         property int waited: 0
         onTriggered: {
             waited += interval
-            if (AppStore.texts.count >= scene.lines.length || waited > 30000) {
+            if (AppStore.texts.count >= scene.lines.length || waited > 15000) {
                 stop()
+                pictures.model = []
                 page.active = true
             }
         }
     }
 
-    Component.onCompleted: {
+    // Pictures are taken once the scene is in its window.
+    Timer {
+        running: true
+        interval: 100
+        onTriggered: scene.start()
+    }
+
+    function start() {
         if (variant === "empty") {
             testHome.scan()
             page.active = true
             return
         }
         for (let i = 0; i < lines.length; ++i) {
+            testHome.write("Desktop/.keep", 1) // makes the folder the pictures go to
             const path = testHome.path("Desktop/Screenshot 2026-0" + (i + 3) + "-0" + (i + 1) + " at 10.00.00.png")
             pictures.itemAt(i).grabToImage(result => {
                 result.saveToFile(path)

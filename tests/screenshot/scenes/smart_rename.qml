@@ -57,18 +57,28 @@ Rectangle {
         property int waited: 0
         onTriggered: {
             waited += interval
-            if (AppStore.texts.count >= scene.lines.length || waited > 30000) {
+            if (AppStore.texts.count >= scene.lines.length || waited > 15000) {
                 stop()
+                pictures.model = []
                 AppStore.renameFiles = scene.urls
                 sheetLoader.active = true
             }
         }
     }
 
-    Component.onCompleted: {
+    // Pictures are taken once the scene is in its window.
+    Timer {
+        running: true
+        interval: 100
+        onTriggered: scene.start()
+    }
+
+    function start() {
         const names = ["Screenshot 2026-06-01 at 10.00.00.png", "Screenshot 2026-06-02 at 11.30.00.png",
                        "Screenshot 2026-06-03 at 09.15.00.png"]
         for (let i = 0; i < names.length; ++i) {
+            testHome.write("Desktop/.keep", 1) // the folder the pictures go to
+            testHome.write("Desktop/.keep", 1) // makes the folder the pictures go to
             const path = testHome.path("Desktop/" + names[i])
             urls.push(testHome.url("Desktop/" + names[i]))
             pictures.itemAt(i).grabToImage(result => {

@@ -37,6 +37,9 @@ Rectangle {
             testHome.scan()
             AppStore.applyRenames([[shot, "Invoice for March.png"]])
             trash(["clip.mov", "holiday.mov"], "large", "Large files")
+            // The oldest entry put back.
+            const log = StoreModels.activity
+            AppStore.putBack(log.data(log.index(log.rowCount() - 1, 0), Qt.UserRole + 1))
             testHome.settle()
         }
         page.active = true

@@ -18,6 +18,13 @@ namespace {
 
 QString S(const char16_t* text) { return QString::fromUtf16(text); }
 
+// The whole literal, NUL characters inside it included.
+template <size_t N>
+QString withNul(const char16_t (&text)[N])
+{
+    return QString::fromUtf16(text, qsizetype(N) - 1);
+}
+
 QString repeat(const QString& piece, int times)
 {
     QString out;
@@ -59,8 +66,8 @@ INSTANTIATE_TEST_SUITE_P(Table, FirstLine, ::testing::Values(
     LineCase{"paragraph separator", S(u"ab\u2029Receipt"), QStringLiteral("Receipt")},
     LineCase{"next line", S(u"Receipt\u0085rest"), QStringLiteral("Receipt")},
     // Control and format characters vanish; a slash never reaches a name.
-    LineCase{"only control characters", QString::fromUtf16(u"\x01\x02\x07\x1b\x7f\x00", 6), std::nullopt},
-    LineCase{"NUL and escape dropped", QString::fromUtf16(u"Hel\x00lo\x1b[0m World", 16), QStringLiteral("Hello[0m World")},
+    LineCase{"only control characters", withNul(u"\x01\x02\x07\x1b\x7f\x00"), std::nullopt},
+    LineCase{"NUL and escape dropped", withNul(u"Hel\x00lo\x1b[0m World"), QStringLiteral("Hello[0m World")},
     LineCase{"format characters dropped", S(u"\u202Egnp.exe\u200B Invoice\uFEFF"), QStringLiteral("gnp.exe Invoice")},
     LineCase{"slashes", QStringLiteral("../../etc/passwd notes"), QStringLiteral("etc-passwd notes")},
     LineCase{"dots only before letters", QStringLiteral(".. ... Quarterly"), QStringLiteral("Quarterly")},
@@ -237,7 +244,7 @@ TEST(RenamePlan, ANameWithNoRoomBesideItsExtensionIsKept)
 TEST(RenamePlan, NamesFromHostileTextsAreSafe)
 {
     const QStringList hostile{QStringLiteral("../../etc/passwd"), QStringLiteral("/// ..... ////\n...."),
-                              QStringLiteral("a/b/c/d"), QString::fromUtf16(u"Re\u202Eport\x00 \x07name", 16)};
+                              QStringLiteral("a/b/c/d"), withNul(u"Re\u202Eport\x00 \x07name")};
     QList<FileItem> files;
     QHash<FileUrl, QString> texts;
     for (int i = 0; i < hostile.size(); ++i) {

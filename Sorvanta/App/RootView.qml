@@ -22,6 +22,9 @@ Rectangle {
         search: "qrc:/Sorvanta/Features/Ask/AskView.qml",
         sweep: "qrc:/Sorvanta/Features/Sweep/SweepView.qml",
         split: "qrc:/Sorvanta/Features/Split/SplitView.qml",
+        activity: "qrc:/Sorvanta/Features/Activity/ActivityView.qml",
+        duplicates: "qrc:/Sorvanta/Features/Duplicates/DuplicatesView.qml",
+        screenshots: "qrc:/Sorvanta/Features/Screenshots/ScreenshotsView.qml",
     })
 
     readonly property string pageCase: AppStore.section.kind

@@ -9,7 +9,7 @@ Item {
 
     // The smart-rename sheet's QML file; empty until that sheet exists, and then a list set by a
     // screen shows nothing. The sheet signals `closed()` however it is dismissed.
-    property string renameSheet: ""
+    property string renameSheet: "qrc:/Sorvanta/Features/Split/SmartRenameSheet.qml"
 
     // The request the confirmation is for, by id: another id builds a fresh sheet (box unticked).
     readonly property string pendingId: AppStore.pendingTrash ? AppStore.pendingTrash.id : ""
@@ -47,6 +47,7 @@ Item {
 
     Loader {
         id: renameLoader
+        objectName: "renameLoader"
         active: sheets.renameSheet !== "" && AppStore.renameFiles !== null && AppStore.renameFiles !== undefined
         anchors.fill: parent
         source: active ? sheets.renameSheet : ""

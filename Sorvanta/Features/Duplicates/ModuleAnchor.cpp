@@ -1,0 +1,8 @@
+// Linked into every program that links the module: it holds on to the module's generated type
+// registration, which a static library would otherwise leave out, so that
+// `import Sorvanta.Features.Duplicates` finds the screen's types.
+void qml_register_types_Sorvanta_Features_Duplicates();
+
+namespace {
+[[maybe_unused]] volatile auto keepRegistration = &qml_register_types_Sorvanta_Features_Duplicates;
+}

@@ -1,0 +1,195 @@
+#include "Sorvanta/Features/Screenshots/ScreenshotsViewModel.h"
+
+#include "Sorvanta/Design/Fmt.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLocale>
+
+namespace Sorvanta::Screenshots {
+
+ScreenshotsViewModel::ScreenshotsViewModel(QObject* parent)
+    : QAbstractListModel(parent)
+{
+}
+
+void ScreenshotsViewModel::setStore(AppStore* store)
+{
+    if (m_store == store)
+        return;
+    if (m_store)
+        disconnect(m_store, nullptr, this, nullptr);
+    m_store = store;
+    if (m_store) {
+        connect(m_store, &AppStore::screenshotsChanged, this, &ScreenshotsViewModel::rebuild);
+        connect(m_store, &AppStore::textsChanged, this, &ScreenshotsViewModel::rebuild);
+        connect(m_store, &AppStore::phaseChanged, this, &ScreenshotsViewModel::changed);
+        connect(m_store, &AppStore::pilesChanged, this, &ScreenshotsViewModel::changed);
+    }
+    rebuild();
+    emit storeChanged();
+}
+
+QObject* ScreenshotsViewModel::storeObject() const { return m_store; }
+
+void ScreenshotsViewModel::setStoreObject(QObject* store) { setStore(qobject_cast<AppStore*>(store)); }
+
+void ScreenshotsViewModel::setOnlyText(bool on)
+{
+    if (m_onlyText == on)
+        return;
+    m_onlyText = on;
+    emit onlyTextChanged();
+    rebuild();
+}
+
+void ScreenshotsViewModel::setColumns(int columns)
+{
+    columns = std::max(1, columns);
+    if (m_columns == columns)
+        return;
+    m_columns = columns;
+    emit columnsChanged();
+    rebuild();
+}
+
+void ScreenshotsViewModel::rebuild()
+{
+    beginResetModel();
+    const QList<FileItem> all = m_store ? m_store->screenshots() : QList<FileItem>{};
+    m_shown = m_store ? shownScreenshots(all, m_store->texts(), m_onlyText) : QList<FileItem>{};
+    m_months = monthsOf(m_shown);
+    m_rows.clear();
+    for (int m = 0; m < int(m_months.size()); ++m) {
+        m_rows.push_back(Row{m, -1});
+        const int tiles = std::min(int(m_months[m].files.size()), kTilesPerMonth);
+        for (int first = 0; first < tiles; first += m_columns)
+            m_rows.push_back(Row{m, first});
+    }
+    endResetModel();
+    emit changed();
+}
+
+QString ScreenshotsViewModel::subtitle() const
+{
+    const QList<FileItem> all = m_store ? m_store->screenshots() : QList<FileItem>{};
+    qint64 total = 0;
+    for (const FileItem& file : all)
+        total += file.size;
+    return QStringLiteral("%1 screenshots \u00b7 %2 \u00b7 text inside each one is searchable")
+        .arg(QLocale().toString(qlonglong(all.size())), Fmt::bytes(total));
+}
+
+bool ScreenshotsViewModel::canSmartRename() const
+{
+    return m_store && !renameOffer(m_shown, m_store->texts()).isEmpty();
+}
+
+bool ScreenshotsViewModel::bannerShown() const { return m_store && m_store->bytes(PileKind::screenshots) > 0; }
+
+QString ScreenshotsViewModel::bannerBytes() const { return Fmt::bytes(m_store ? m_store->bytes(PileKind::screenshots) : 0); }
+
+QString ScreenshotsViewModel::bannerTail() const
+{
+    qsizetype items = 0;
+    if (m_store)
+        if (const auto it = m_store->piles().find(PileKind::screenshots); it != m_store->piles().end())
+            items = it->second.size();
+    return QStringLiteral(" in %1 screenshots older than a month").arg(items);
+}
+
+QString ScreenshotsViewModel::emptyText() const
+{
+    return m_store && m_store->phase() == AppStore::scanning ? QStringLiteral("Still reading…")
+                                                             : QStringLiteral("No screenshots found.");
+}
+
+void ScreenshotsViewModel::smartRename()
+{
+    if (!m_store)
+        return;
+    const QList<FileItem> offer = renameOffer(m_shown, m_store->texts());
+    if (!offer.isEmpty())
+        m_store->setRenameFiles(offer);
+}
+
+void ScreenshotsViewModel::renameOne(const QUrl& url)
+{
+    if (!m_store)
+        return;
+    const FileUrl wanted = FileUrl::fromQUrl(url);
+    for (const FileItem& file : m_shown)
+        if (file.url == wanted && m_store->texts().contains(wanted)) {
+            m_store->setRenameFiles(QList<FileItem>{file});
+            return;
+        }
+}
+
+void ScreenshotsViewModel::copyText(const QUrl& url) const
+{
+    if (!m_store)
+        return;
+    const auto it = m_store->texts().constFind(FileUrl::fromQUrl(url));
+    if (it == m_store->texts().constEnd())
+        return;
+    if (auto* clipboard = QGuiApplication::clipboard()) {
+        clipboard->clear();
+        clipboard->setText(*it);
+    }
+}
+
+void ScreenshotsViewModel::review()
+{
+    if (m_store)
+        m_store->select(PileKind::screenshots);
+}
+
+QVariantMap ScreenshotsViewModel::tile(const FileItem& file) const
+{
+    const auto it = m_store->texts().constFind(file.url);
+    const QString* text = it == m_store->texts().constEnd() ? nullptr : &*it;
+    return {{QStringLiteral("url"), file.url.toQUrl()},
+            {QStringLiteral("name"), file.url.fileName()},
+            {QStringLiteral("caption"), captionOf(text)},
+            {QStringLiteral("tooltip"), text ? *text : Fmt::shortPath(file.url)},
+            {QStringLiteral("hasText"), text != nullptr}};
+}
+
+int ScreenshotsViewModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+QVariant ScreenshotsViewModel::data(const QModelIndex& index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid) || !m_store)
+        return {};
+    const Row& row = m_rows[size_t(index.row())];
+    const Month& month = m_months[row.month];
+    switch (role) {
+    case KindRole:
+        return row.first < 0 ? QStringLiteral("heading") : QStringLiteral("tiles");
+    case HeadingRole:
+        return monthHeading(month.start);
+    case CountTextRole:
+        return QStringLiteral("%1 screenshots").arg(month.files.size());
+    case TilesRole: {
+        QVariantList tiles;
+        if (row.first >= 0) {
+            const int end = std::min({row.first + m_columns, int(month.files.size()), kTilesPerMonth});
+            for (int i = row.first; i < end; ++i)
+                tiles.append(tile(month.files[i]));
+        }
+        return tiles;
+    }
+    default:
+        return {};
+    }
+}
+
+QHash<int, QByteArray> ScreenshotsViewModel::roleNames() const
+{
+    return {{KindRole, "kind"}, {HeadingRole, "heading"}, {CountTextRole, "countText"}, {TilesRole, "tiles"}};
+}
+
+} // namespace Sorvanta::Screenshots

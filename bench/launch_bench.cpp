@@ -6,8 +6,10 @@
 //   xvfb-run -a build/bench/bench_launch /tmp/sv-launch-home 15
 //
 // Before the rounds the home gets onboarding marked done and a warm text cache of 6,000 entries
-// (6,000 small pictures under Documents/Notes with their texts cached).
+// (6,000 small pictures under Documents/Notes with their texts cached). SORVANTA_LAUNCH_PHASES=1
+// on a child (`bench_launch --child app`, HOME set) writes when each step of its start ended.
 #include "Sorvanta/App/Shell.h"
+#include "Sorvanta/App/TrayIcon.h"
 #include "Sorvanta/Core/AppStore.h"
 #include "Sorvanta/Core/StoreModels.h"
 #include "Sorvanta/Core/TextIndexFile.h"
@@ -20,12 +22,14 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QIcon>
 #include <QProcess>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
 #include <QSettings>
 
 #include <algorithm>
+#include <memory>
 #include <cstdio>
 #include <unistd.h>
 
@@ -33,13 +37,31 @@ namespace {
 
 constexpr int cachedEntries = 6000;
 
+// With SORVANTA_LAUNCH_PHASES set, the app child writes to stderr when each step of its start
+// ended, in ms since main() began, to see where the time goes.
+QElapsedTimer& sinceMain()
+{
+    static QElapsedTimer timer;
+    return timer;
+}
+
+void phase(const char* name)
+{
+    static const bool on = qEnvironmentVariableIsSet("SORVANTA_LAUNCH_PHASES");
+    if (on)
+        std::fprintf(stderr, "%7.1f ms  %s\n", double(sinceMain().nsecsElapsed()) / 1e6, name);
+}
+
 void reportFirstFrame(QQuickWindow* window)
 {
+    // Taken on the thread that swapped: the frame is on screen then, whatever the GUI thread
+    // is busy with.
     QObject::connect(window, &QQuickWindow::frameSwapped, window, [] {
+        phase("first frame swapped");
         std::fputs("frame\n", stdout);
         std::fflush(stdout);
         ::_exit(0); // the figure is taken: no teardown
-    });
+    }, Qt::DirectConnection);
 }
 
 int floorChildQml(int argc, char** argv)
@@ -55,23 +77,53 @@ int floorChildQml(int argc, char** argv)
     return app.exec();
 }
 
+// As main.cpp starts the app: the lock, the store, the models, the one engine, the main window
+// (its pages come from the screen modules linked in), the tray icon once the first frame renders.
 int appChild(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Sorvanta"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Sorvanta"));
+    QApplication::setDesktopFileName(QStringLiteral("Sorvanta"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/Sorvanta/Design/icons/sorvanta.svg")));
     QApplication::setQuitOnLastWindowClosed(false);
+    phase("application");
     Sorvanta::Platform::SingleInstance instance;
     if (instance.acquire() != Sorvanta::Platform::SingleInstance::Outcome::acquired)
         return 1;
+    phase("single-instance lock");
     Sorvanta::AppStore store;
+    phase("store");
     Sorvanta::StoreModels models(store);
+    phase("models");
     QQmlApplicationEngine engine;
     Sorvanta::exposeStore(engine, store, models);
-    Sorvanta::App::shellFor(engine);
+    phase("engine with the store and fonts");
+    Sorvanta::App::Shell& shell = Sorvanta::App::shellFor(engine);
+    phase("shell");
+    // SORVANTA_LAUNCH_TRAY_FIRST makes the tray icon before the main window, as the app once did.
+    std::unique_ptr<Sorvanta::App::TrayIcon> tray;
+    if (qEnvironmentVariableIsSet("SORVANTA_LAUNCH_TRAY_FIRST")) {
+        tray = std::make_unique<Sorvanta::App::TrayIcon>(shell);
+        phase("tray icon");
+    }
     engine.load(QUrl(QStringLiteral("qrc:/Sorvanta/App/Main.qml")));
+    phase("main window created");
+    if (qEnvironmentVariableIsSet("SORVANTA_LAUNCH_PHASES"))
+        for (QWindow* w : QGuiApplication::topLevelWindows())
+            std::fprintf(stderr, "window %s %s visible %d\n", w->metaObject()->className(),
+                         qPrintable(w->title()), int(w->isVisible()));
     auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().value(0));
     if (!window)
         return 1;
+    QObject::connect(window, &QQuickWindow::beforeRendering, window, [] { phase("first frame rendering"); },
+                     Qt::DirectConnection);
+    QObject::connect(window, &QQuickWindow::afterSynchronizing, &app, [&tray, &shell] {
+        if (tray)
+            return;
+        tray = std::make_unique<Sorvanta::App::TrayIcon>(shell);
+        phase("tray icon");
+    }, Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
     reportFirstFrame(window);
     return app.exec();
 }
@@ -134,6 +186,7 @@ double median(std::vector<double> values)
 
 int main(int argc, char** argv)
 {
+    sinceMain().start();
     if (argc >= 3 && QByteArray(argv[1]) == "--child")
         return QByteArray(argv[2]) == "app" ? appChild(argc, argv) : floorChildQml(argc, argv);
     if (argc < 2) {

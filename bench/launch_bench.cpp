@@ -7,7 +7,8 @@
 //
 // Before the rounds the home gets onboarding marked done and a warm text cache of 6,000 entries
 // (6,000 small pictures under Documents/Notes with their texts cached). SORVANTA_LAUNCH_PHASES=1
-// on a child (`bench_launch --child app`, HOME set) writes when each step of its start ended.
+// on a child (`bench_launch --child app`, HOME set) writes when each step of its start ended;
+// SORVANTA_LAUNCH_STALLS=1 instead times the GUI thread during the first scan (bench/README.md).
 #include "Sorvanta/App/Shell.h"
 #include "Sorvanta/App/TrayIcon.h"
 #include "Sorvanta/Core/AppStore.h"
@@ -30,6 +31,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <mutex>
 #include <cstdio>
 #include <unistd.h>
 
@@ -50,6 +52,75 @@ void phase(const char* name)
     static const bool on = qEnvironmentVariableIsSet("SORVANTA_LAUNCH_PHASES");
     if (on)
         std::fprintf(stderr, "%7.1f ms  %s\n", double(sinceMain().nsecsElapsed()) / 1e6, name);
+}
+
+// With SORVANTA_LAUNCH_STALLS set, the app child keeps drawing frames instead of stopping at the
+// first, until the first scan is over, and writes every interval between two swaps over 16 ms,
+// marking those around the step that applies the scan's result (the store's files changing).
+void reportStalls(QQuickWindow* window, Sorvanta::AppStore& store)
+{
+    struct Log {
+        std::mutex lock;
+        std::vector<double> swaps;   // ms since main(), on the render thread
+        std::vector<double> applied; // ms since main(), on the GUI thread
+        std::vector<std::pair<double, double>> answers; // a swap and how late the GUI thread saw it
+    };
+    static Log stalls;
+    const auto now = [] { return double(sinceMain().nsecsElapsed()) / 1e6; };
+    QObject::connect(window, &QQuickWindow::frameSwapped, window, [window, now] {
+        const double swapped = now();
+        {
+            std::lock_guard guard(stalls.lock);
+            stalls.swaps.push_back(swapped);
+        }
+        // How long the GUI thread takes to answer a swap: with a llvmpipe frame of tens of ms,
+        // the swap intervals alone hold the render thread's time too.
+        QMetaObject::invokeMethod(window, [window, swapped, now] {
+            const double answered = now();
+            {
+                std::lock_guard guard(stalls.lock);
+                stalls.answers.push_back({swapped, answered - swapped});
+            }
+            window->update();
+        }, Qt::QueuedConnection);
+    }, Qt::DirectConnection);
+    QObject::connect(&store, &Sorvanta::AppStore::filesChanged, window, [now] {
+        std::lock_guard guard(stalls.lock);
+        stalls.applied.push_back(now());
+    });
+    QObject::connect(&store, &Sorvanta::AppStore::phaseChanged, window, [&store, now] {
+        if (store.phase() != Sorvanta::AppStore::ready)
+            return;
+        std::lock_guard guard(stalls.lock);
+        std::vector<double> intervals;
+        for (size_t i = 1; i < stalls.swaps.size(); ++i)
+            intervals.push_back(stalls.swaps[i] - stalls.swaps[i - 1]);
+        std::sort(intervals.begin(), intervals.end());
+        std::printf("scan over at %.1f ms; %zu frames from the first, median interval %.1f ms\n", now(),
+                    stalls.swaps.size(), intervals.empty() ? 0.0 : intervals[intervals.size() / 2]);
+        for (size_t i = 1; i < stalls.swaps.size(); ++i) {
+            const double from = stalls.swaps[i - 1], to = stalls.swaps[i];
+            if (to - from <= 16.0)
+                continue;
+            const bool applying = std::any_of(stalls.applied.begin(), stalls.applied.end(),
+                                              [&](double t) { return t >= from && t <= to; });
+            std::printf("  %8.1f ms  interval %6.1f ms%s\n", from, to - from,
+                        applying ? "  (applies the result)" : "");
+        }
+        int late = 0;
+        for (const auto& [swapped, delay] : stalls.answers) {
+            if (delay <= 16.0)
+                continue;
+            ++late;
+            const bool applying = std::any_of(stalls.applied.begin(), stalls.applied.end(),
+                                              [&](double t) { return t >= swapped && t <= swapped + delay; });
+            std::printf("  GUI thread answered the swap at %8.1f ms %6.1f ms late%s\n", swapped, delay,
+                        applying ? "  (applies the result)" : "");
+        }
+        std::printf("%d of %zu swaps answered more than 16 ms late\n", late, stalls.answers.size());
+        std::fflush(stdout);
+        ::_exit(0);
+    });
 }
 
 void reportFirstFrame(QQuickWindow* window)
@@ -124,7 +195,10 @@ int appChild(int argc, char** argv)
         tray = std::make_unique<Sorvanta::App::TrayIcon>(shell);
         phase("tray icon");
     }, Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
-    reportFirstFrame(window);
+    if (qEnvironmentVariableIsSet("SORVANTA_LAUNCH_STALLS"))
+        reportStalls(window, store);
+    else
+        reportFirstFrame(window);
     return app.exec();
 }
 

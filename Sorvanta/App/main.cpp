@@ -9,9 +9,12 @@
 #include <QApplication>
 #include <QIcon>
 #include <QQmlApplicationEngine>
+#include <QQuickWindow>
+#include <QTimer>
 #include <QUrl>
 
 #include <cstdio>
+#include <memory>
 
 int main(int argc, char** argv)
 {
@@ -45,10 +48,22 @@ int main(int argc, char** argv)
     Sorvanta::App::Shell& shell = Sorvanta::App::shellFor(engine);
     QObject::connect(&instance, &Sorvanta::Platform::SingleInstance::raiseRequested, &shell.commands,
                      &Sorvanta::App::ShellCommands::requestMainWindow);
-    Sorvanta::App::TrayIcon tray(shell);
 
     QObject::connect(&engine, &QQmlApplicationEngine::objectCreationFailed, &app,
                      [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
     engine.load(QUrl(QStringLiteral("qrc:/Sorvanta/App/Main.qml")));
+
+    // Asking the desktop for its tray host takes tens of milliseconds: the icon is made right
+    // after the main window's first frame instead of before it, or after a second when that
+    // window is not drawn (mapped where nothing exposes it).
+    std::unique_ptr<Sorvanta::App::TrayIcon> tray;
+    const auto makeTray = [&tray, &shell] {
+        if (!tray)
+            tray = std::make_unique<Sorvanta::App::TrayIcon>(shell);
+    };
+    if (auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().value(0)))
+        QObject::connect(window, &QQuickWindow::afterSynchronizing, &app, makeTray,
+                         Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
+    QTimer::singleShot(1000, &app, makeTray);
     return QApplication::exec();
 }

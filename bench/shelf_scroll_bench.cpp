@@ -185,23 +185,21 @@ int main(int argc, char** argv)
 
     // The bare grid first, while the page is hidden, then the page, then the bare grid again:
     // the machine's load drifts, and the two grids' figures are taken close together.
-    page.hide();
-    bare.show();
-    if (!QTest::qWaitForWindowExposed(&bare))
+    const auto showOnly = [](QQuickView& shown, QQuickView& hidden) {
+        hidden.hide();
+        shown.show();
+        const bool exposed = QTest::qWaitForWindowExposed(&shown);
+        QTest::qWait(300);
+        return exposed;
+    };
+    if (!showOnly(bare, page))
         return 1;
-    QTest::qWait(300);
     const Run bareBefore = scroll(bare, grid, step);
-    bare.hide();
-    page.show();
-    if (!QTest::qWaitForWindowExposed(&page))
+    if (!showOnly(page, bare))
         return 1;
-    QTest::qWait(300);
     const Run real = scroll(page, pageGrid, step);
-    page.hide();
-    bare.show();
-    if (!QTest::qWaitForWindowExposed(&bare))
+    if (!showOnly(bare, page))
         return 1;
-    QTest::qWait(300);
     const Run bareAfter = scroll(bare, grid, step);
 
     std::printf("%d pictures on the shelf, %.0f px a frame, %s, grid %.0f x %.0f, cells %.0f x %.0f\n", fileCount,

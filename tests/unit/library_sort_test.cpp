@@ -3,6 +3,7 @@
 
 #include <gmock/gmock.h>
 
+#include <QLocale>
 #include <QTimeZone>
 
 using namespace Sorvanta;
@@ -86,6 +87,18 @@ INSTANTIATE_TEST_SUITE_P(
              {item("Émile.txt"), item("Zoe.txt"), item("eve.txt"), item("Ärger.txt"), item("Яблоко.txt"),
               item("Берег.txt")},
              {"Ärger.txt", "Émile.txt", "eve.txt", "Zoe.txt", "Берег.txt", "Яблоко.txt"}}));
+
+// A person whose system runs the C locale (LANG=C.UTF-8) still gets numbers by value and case
+// ignored, where the C collation would compare code points.
+TEST(SortOrderNames, StayNaturalAndCaselessInTheCLocale)
+{
+    const QLocale before;
+    QLocale::setDefault(QLocale::c());
+    const QStringList sorted = names(apply(SortOrder::name, {item("Zoom.pkg"), item("File 10.txt"), item("code.deb"),
+                                                             item("File 2.txt"), item("apple.txt")}));
+    QLocale::setDefault(before);
+    EXPECT_THAT(sorted, ElementsAreArray({"apple.txt", "code.deb", "File 2.txt", "File 10.txt", "Zoom.pkg"}));
+}
 
 TEST(SortOrderNames, AreExactlyTheThreeRawValues)
 {

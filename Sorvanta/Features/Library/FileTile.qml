@@ -31,20 +31,16 @@ Item {
             Layout.fillWidth: true
             Layout.preferredHeight: 118
 
-            Rectangle {
-                id: shadowShape
+            // The card's shadow, 6 down with an 8 blur, drawn by one shader over a rectangle:
+            // a drop shadow of a hidden shape renders that shape offscreen for every tile a
+            // scroll brings in, which cost the shelf most of its frame time.
+            RectangularGlow {
                 anchors.fill: parent
-                radius: 12
-                visible: false
-            }
-            DropShadow {
-                anchors.fill: parent
-                source: shadowShape
-                transparentBorder: true
-                horizontalOffset: 0
-                verticalOffset: 6
-                radius: 8
-                samples: 17
+                anchors.topMargin: 6
+                anchors.bottomMargin: -6
+                glowRadius: 8
+                spread: 0
+                cornerRadius: 12 + glowRadius
                 color: Qt.rgba(SV.shadow.r, SV.shadow.g, SV.shadow.b, SV.shadow.a * 0.25)
             }
             Thumbnail {

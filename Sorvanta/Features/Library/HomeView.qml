@@ -151,12 +151,12 @@ Flickable {
             }
         }
 
-        // Folders.
-        GridLayout {
+        // Folders. A positioner rather than a layout: the folders arrive as a new list whenever
+        // the store changes, and a layout of Qt 6.4 leaves the delegates a Repeater makes again
+        // unarranged, all on top of each other.
+        Row {
+            id: folderRow
             Layout.fillWidth: true
-            columns: 6
-            columnSpacing: 0
-            rowSpacing: 0
 
             Repeater {
                 model: home.folders
@@ -167,8 +167,7 @@ Flickable {
                     required property var modelData
 
                     objectName: "folder_" + modelData.title
-                    Layout.fillWidth: true
-                    Layout.preferredWidth: 10
+                    width: folderRow.width / 6
                     Accessible.role: Accessible.Button
                     Accessible.name: modelData.title + " " + modelData.countText
                     onClicked: home.openFolder(modelData.shelf)
@@ -221,11 +220,14 @@ Flickable {
                 link: home.sweepLink
                 onActivated: home.openSection("sweep")
             }
-            RowLayout {
+            // A positioner for the reason the folders have one.
+            Row {
+                id: cardRow
                 Layout.fillWidth: true
                 spacing: 10
 
                 Repeater {
+                    id: cards
                     model: home.sweepCards
 
                     delegate: AbstractButton {
@@ -234,9 +236,8 @@ Flickable {
                         required property var modelData
 
                         objectName: "sweepCard_" + modelData.pile
-                        Layout.fillWidth: true
-                        Layout.preferredWidth: 10
-                        Layout.minimumHeight: 92
+                        width: (cardRow.width - cardRow.spacing * (cards.count - 1)) / Math.max(1, cards.count)
+                        height: Math.max(92, implicitHeight)
                         leftPadding: 14
                         rightPadding: 14
                         topPadding: 12

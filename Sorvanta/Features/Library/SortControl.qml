@@ -36,11 +36,14 @@ Rectangle {
                 objectName: "sort_" + modelData
                 Layout.fillWidth: true
                 Layout.fillHeight: true
-                checkable: true
+                // Not checkable: a click on the chosen segment would untick it and cut its tie to
+                // the page's order. The page's order alone says which segment is chosen.
                 checked: selected
                 text: modelData
                 Accessible.role: Accessible.PageTab
                 Accessible.name: modelData
+                Accessible.checkable: true
+                Accessible.checked: selected
                 onClicked: control.chosen(modelData)
 
                 background: Rectangle {

@@ -1,6 +1,7 @@
 #include "Sorvanta/Features/Library/SortOrder.h"
 
 #include <QCollator>
+#include <QLocale>
 #include <QTimeZone>
 
 #include <algorithm>
@@ -14,6 +15,14 @@ const QDateTime& distantPast()
 {
     static const QDateTime past = QDateTime::fromMSecsSinceEpoch(-62'135'596'800'000LL, QTimeZone::utc());
     return past;
+}
+
+// The C locale collates by code points, numbers and case included ("Zoom" before "apple",
+// "File 10" before "File 2"); there English, the collation closest to no language, stands in.
+QLocale nameLocale()
+{
+    const QLocale locale;
+    return locale.language() == QLocale::C ? QLocale(QLocale::English, QLocale::UnitedStates) : locale;
 }
 
 } // namespace
@@ -74,7 +83,7 @@ QList<FileItem> apply(SortOrder order, const QList<FileItem>& files)
                          [](const FileItem& a, const FileItem& b) { return a.size > b.size; });
         break;
     case SortOrder::name: {
-        QCollator collator;
+        QCollator collator(nameLocale());
         collator.setNumericMode(true);
         collator.setCaseSensitivity(Qt::CaseInsensitive);
         std::vector<std::pair<QCollatorSortKey, qsizetype>> keys;

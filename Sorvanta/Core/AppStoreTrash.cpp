@@ -6,6 +6,7 @@
 #include "Sorvanta/Core/TrashService.h"
 #include "Sorvanta/Design/Fmt.h"
 #include "Sorvanta/Platform/Clock.h"
+#include "Sorvanta/Platform/FileMoves.h"
 #include "Sorvanta/Platform/RegularFile.h"
 #include "Sorvanta/Platform/Reveal.h"
 
@@ -26,10 +27,14 @@ qint64 sizeOf(const QList<ActivityEntry::Move>& moves)
     return sum;
 }
 
-// A kept copy stands in for the extras only while it is there at its catalogued size.
+// A kept copy stands in for the extras only while it is there at its catalogued size. The folder
+// walk catalogues a file's allocated size where the file system gives one, else its length.
 bool stillThere(const FileItem& kept)
 {
-    return Platform::regularFileSize(kept.url) == kept.size;
+    const auto length = Platform::regularFileSize(kept.url);
+    if (!length)
+        return false;
+    return *length == kept.size || Platform::allocatedSize(kept.url.path()) == kept.size;
 }
 
 // The request's files whose kept copies are still there as catalogued; `gone` counts the others.

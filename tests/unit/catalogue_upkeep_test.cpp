@@ -3,6 +3,7 @@
 #include "Sorvanta/Core/AppStore.h"
 #include "Sorvanta/Core/Query.h"
 #include "Sorvanta/Core/Settings.h"
+#include "Sorvanta/Platform/FileMoves.h"
 
 #include "tests/support/HeldScan.h"
 #include "tests/support/StoreHarness.h"
@@ -242,6 +243,26 @@ TEST_F(CatalogueUpkeep, ExtrasStayWhenTheirKeptCopyIsGoneOrChanged)
         EXPECT_FALSE(QFileInfo::exists(extra2.url.path())); // the other group is not held up
         EXPECT_TRUE(QFileInfo::exists(keep2.url.path()));
     }
+}
+
+TEST_F(CatalogueUpkeep, AKeptCopyCataloguedAtItsAllocatedSizeLetsTheExtrasGo)
+{
+    // The folder walk records blocks × 512, which is not the length of a 4000-byte file.
+    const QByteArray content = patternBytes(4000, 5);
+    FileItem keep = real("Documents/k.bin", content), extra = real("Downloads/e.bin", content);
+    for (FileItem* item : {&keep, &extra})
+        item->size = Platform::allocatedSize(item->url.path()).value_or(0);
+    ASSERT_NE(keep.size, content.size());
+    ScanResult result = catalogue({keep, extra});
+    result.duplicates = {DuplicateGroup{"g", {keep, extra}, keep.url}};
+    AppStore& store = makeStore();
+    applyScan(store, result);
+    Settings::setSkipsConfirmation("Duplicates");
+
+    store.trashDuplicates(store.duplicates());
+    EXPECT_FALSE(exists("Downloads/e.bin"));
+    EXPECT_TRUE(exists("Documents/k.bin"));
+    EXPECT_EQ(trashed(), QStringList{"e.bin"});
 }
 
 TEST_F(CatalogueUpkeep, TheKeptCopyIsLookedAtAgainWhenTheTrashIsConfirmed)

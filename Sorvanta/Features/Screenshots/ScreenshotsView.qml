@@ -134,6 +134,8 @@ Item {
                         }
                         Label {
                             Layout.alignment: Qt.AlignBaseline
+                            // The same margin as the heading's, or the baselines part.
+                            Layout.topMargin: rowLoader.index > 0 ? 22 : 0
                             text: rowLoader.countText
                             font: Typography.rounded(12.5)
                             color: SV.sub

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
+import QtQuick.Templates as T
 import Sorvanta.Design
 import Sorvanta.Features.Split
 
@@ -13,7 +14,7 @@ Item {
 
     Popup {
         id: popup
-        parent: Overlay.overlay
+        parent: T.Overlay.overlay
         anchors.centerIn: parent
         modal: true
         padding: 0

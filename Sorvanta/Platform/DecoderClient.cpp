@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <csignal>
 #include <cstring>
+#include <mutex>
 #include <string>
 
 #include <fcntl.h>
@@ -93,7 +94,15 @@ QString DecoderPool::workerPath()
     if (!overridden.isEmpty())
         return QFile::decodeName(overridden);
     if (QCoreApplication::instance()) {
-        const QString beside = QCoreApplication::applicationDirPath() + '/' + QLatin1String(workerName);
+        // Qt fills its cached program path on the first call without a lock, and decoder threads
+        // ask at the same time: both would fill it and one copy would be lost.
+        static std::mutex programPathMutex;
+        QString programDir;
+        {
+            std::lock_guard lock(programPathMutex);
+            programDir = QCoreApplication::applicationDirPath();
+        }
+        const QString beside = programDir + '/' + QLatin1String(workerName);
         if (QFileInfo(beside).isExecutable())
             return beside;
     }

@@ -383,31 +383,36 @@ std::optional<QString> copyNamed(int srcDir, const char* srcName, Meta& meta, co
 
 int renameNoReplace(const char* from, const char* to)
 {
-    if (::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0)
+    return renameNoReplaceAt(AT_FDCWD, from, AT_FDCWD, to);
+}
+
+int renameNoReplaceAt(int fromFolder, const char* from, int toFolder, const char* to)
+{
+    if (::renameat2(fromFolder, from, toFolder, to, RENAME_NOREPLACE) == 0)
         return 0;
     if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
         return -1;
     // Without the flag: claim the name first so that the rename cannot meet a stranger. (EINVAL is
     // also a folder moved into itself; these steps fail on that too.)
     struct stat st;
-    if (::lstat(from, &st) != 0)
+    if (::fstatat(fromFolder, from, &st, AT_SYMLINK_NOFOLLOW) != 0)
         return -1;
     if (S_ISDIR(st.st_mode)) {
-        if (::mkdir(to, 0700) != 0)
+        if (::mkdirat(toFolder, to, 0700) != 0)
             return -1;
         // Replaces only the empty placeholder just made; anything put into it meanwhile stops it.
-        if (::rename(from, to) == 0)
+        if (::renameat(fromFolder, from, toFolder, to) == 0)
             return 0;
         const KeepErrno keep;
-        ::rmdir(to);
+        ::unlinkat(toFolder, to, AT_REMOVEDIR);
         return -1;
     }
-    if (::linkat(AT_FDCWD, from, AT_FDCWD, to, 0) != 0)
+    if (::linkat(fromFolder, from, toFolder, to, 0) != 0)
         return -1;
-    if (::unlink(from) == 0)
+    if (::unlinkat(fromFolder, from, 0) == 0)
         return 0;
     const KeepErrno keep;
-    ::unlink(to);
+    ::unlinkat(toFolder, to, 0);
     return -1;
 }
 

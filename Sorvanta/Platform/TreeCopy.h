@@ -15,6 +15,9 @@ namespace Sorvanta::Platform {
 // name first). Returns 0 or -1 with errno set, like rename(2).
 int renameNoReplace(const char* from, const char* to);
 
+// The same with each name relative to an open folder (or AT_FDCWD), as renameat2 takes them.
+int renameNoReplaceAt(int fromFolder, const char* from, int toFolder, const char* to);
+
 // Gives the destination to try first, and a later one each time the previous turned out taken.
 // Every candidate must lie in the same folder.
 using NextDestination = std::function<QString()>;

@@ -1,6 +1,7 @@
 #include "Sorvanta/Core/FileOps.h"
 #include "Sorvanta/Core/TrashService.h"
 #include "Sorvanta/Platform/Clock.h"
+#include "Sorvanta/Platform/NewFilesFlush.h"
 #include "Sorvanta/Platform/Trash.h"
 
 #include "tests/support/Printers.h"
@@ -14,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 using namespace Sorvanta;
@@ -305,4 +307,59 @@ TEST_F(TrashOnAnotherFilesystem, OneBatchAcrossTwoTrashesKeepsItsOrderAndEveryIn
     EXPECT_THAT(trashInfos(), ElementsAre("a.2.txt.trashinfo", "a.txt.trashinfo"));
     EXPECT_EQ(TrashService::putBack(result.moves).count(), 3);
     EXPECT_EQ(contentOf(alsoHome), "documents");
+}
+
+// Many items from several folders of two filesystems in one batch: each folder's items reach the
+// trash of their own filesystem, same names take turns there, and every info file names its item.
+TEST_F(TrashOnAnotherFilesystem, ALargeBatchFromManyFoldersKeepsEveryNameAndInfoFile)
+{
+    QList<FileItem> items;
+    for (int i = 0; i < 40; ++i) {
+        for (const QString folder : {"Desktop", "Documents/Old", "Volume", "Volume/Work"})
+            items.append(item(home.write(QString("%1/n%2.txt").arg(folder).arg(i), folder.toUtf8())));
+    }
+    const TrashService::TrashResult result = TrashService::trash(items);
+    ASSERT_EQ(result.moves.size(), items.size());
+    EXPECT_THAT(result.failed, IsEmpty());
+    const QString volumeTrash = mount->path(".Trash-" + QString::number(::getuid()));
+    for (qsizetype k = 0; k < items.size(); ++k) {
+        const qsizetype i = k / 4;
+        const QString original = items[k].url.path();
+        const bool onVolume = original.startsWith(mount->path() + "/");
+        // The second item of a name in each trash takes the next number.
+        const QString name = QString("n%1%2.txt").arg(i).arg(k % 2 == 0 ? "" : ".2");
+        const QString root = onVolume ? volumeTrash : Platform::homeTrashFolder();
+        EXPECT_EQ(result.moves[k].inTrash, at(root + "/files/" + name)) << original.toStdString();
+        const QString recorded = onVolume ? original.mid(mount->path().size() + 1) : original;
+        EXPECT_EQ(contentOf(root + "/info/" + name + ".trashinfo").split('\n').value(1),
+                  "Path=" + QUrl::toPercentEncoding(recorded, "/"))
+            << original.toStdString();
+    }
+    EXPECT_EQ(trashInfos().size(), 80);
+    EXPECT_EQ(entriesOf(volumeTrash + "/info").size(), 80);
+    EXPECT_EQ(TrashService::putBack(result.moves).count(), items.size());
+    EXPECT_EQ(contentOf(home.path("Volume/Work/n39.txt")), "Volume/Work");
+}
+
+// Whichever way a batch of info files is flushed, all of them are reported durable; flushed file
+// by file, one that cannot be reached holds the batch back rather than being taken as written.
+// (On the scratch filesystem, where flushing all of it waits for no other program.)
+TEST_F(TrashOnAnotherFilesystem, BothFlushesOfNewFilesReportEveryFileAndNeverOneTheyCouldNotReach)
+{
+    const QString folder = home.makeDir("Volume/batch");
+    QList<QByteArray> names;
+    for (int i = 0; i < 100; ++i) {
+        names.append("n" + QByteArray::number(i) + ".trashinfo");
+        home.write("Volume/batch/" + QString::fromLatin1(names.last()), "[Trash Info]\n");
+    }
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    const struct {
+        const char* what;
+        std::optional<qint64> unwritten;
+    } cases[] = {{"whole filesystem", 0}, {"each file: nothing known", std::nullopt}, {"each file: much waiting", qint64(1) << 40}};
+    for (const auto& c : cases)
+        EXPECT_TRUE(Platform::flushNewFiles(fd, names, c.unwritten)) << c.what;
+    EXPECT_FALSE(Platform::flushNewFiles(fd, names + QList<QByteArray>{"gone.trashinfo"}, std::nullopt));
+    ::close(fd);
 }

@@ -2,9 +2,10 @@
 // putting them back, beside `gio trash` of as many fresh files into the same home's Trash. Both
 // of ours run synchronously on the calling thread by design.
 //
-//   bench_trash [--files N] [--others M] [--runs R]
+//   bench_trash [--files N] [--others M] [--runs R] [--settle]
 #include "Sorvanta/Core/AppStore.h"
 #include "Sorvanta/Core/Settings.h"
+#include "Sorvanta/Platform/NewFilesFlush.h"
 #include "Sorvanta/Platform/Trash.h"
 #include "Sorvanta/Platform/UserFolders.h"
 
@@ -21,6 +22,7 @@
 #include <cstdio>
 #include <optional>
 #include <vector>
+#include <unistd.h>
 
 using namespace Sorvanta;
 
@@ -88,7 +90,9 @@ int main(int argc, char** argv)
     options.addOption({"files", "real files in Downloads to trash", "N", "1000"});
     options.addOption({"others", "other catalogued records", "M", "100000"});
     options.addOption({"runs", "trash-and-put-back rounds", "R", "3"});
+    options.addOption({"settle", "write out everything waiting (sync) before each timed trash, ours and gio's"});
     options.process(app);
+    const bool settleDisk = options.isSet("settle");
     const int fileCount = options.value("files").toInt();
     const int otherCount = options.value("others").toInt();
     const int runs = options.value("runs").toInt();
@@ -120,6 +124,8 @@ int main(int argc, char** argv)
         if (gio.isEmpty())
             return true;
         const QStringList files = writeBatch(home, "Downloads/gio", fileCount);
+        if (settleDisk)
+            ::sync();
         const std::optional<double> elapsed = gioTrash(home, gio, files);
         if (!elapsed)
             return false;
@@ -135,6 +141,10 @@ int main(int argc, char** argv)
             writeBatch(home, "Downloads/batch", fileCount);
         store.scan(false);
         settle(store);
+        if (settleDisk)
+            ::sync();
+        // What the whole system still has to write decides how the info files are flushed.
+        const qint64 unwritten = Platform::unwrittenBytes().value_or(-1);
         QElapsedTimer timer;
         timer.start();
         store.requestTrash(targets, std::nullopt, source);
@@ -150,8 +160,9 @@ int main(int argc, char** argv)
         settle(store); // the quiet rescan that follows a put-back
         if (run % 2 == 0 && !timeGio())
             return 1;
-        std::printf("run %d: trash %.1f ms, put back %.1f ms (catalogue %lld records, log %lld entries)", run + 1,
-                    trashTimes.back(), putBackTimes.back(), qlonglong(store.files().size()),
+        std::printf("run %d: trash %.1f ms (%.1f MB waiting to be written), put back %.1f ms (catalogue %lld records, "
+                    "log %lld entries)",
+                    run + 1, trashTimes.back(), unwritten / 1e6, putBackTimes.back(), qlonglong(store.files().size()),
                     qlonglong(store.activity().size()));
         if (!gioTimes.empty())
             std::printf(", gio trash %.1f ms", gioTimes.back());

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <functional>
 #include <optional>
 #include <system_error>
 #include <thread>
@@ -21,39 +22,57 @@ namespace {
 bool lostWrite(int error) { return error == EIO || error == ENOSPC || error == EDQUOT; }
 
 // What a whole-filesystem flush may have to write per file of the batch and still be the cheaper
-// one: a solid-state disk writes about this much in the time one file's own flush takes.
+// one. On ext4 (with a journal or without) and a quiet solid-state disk, flushing files one by
+// one costs about 50 µs more per file than one flush of everything: the time it takes the disk
+// to write 50–60 KiB of what others left waiting.
 constexpr qint64 wholeFlushBytesPerFile = 64 * 1024;
 
 constexpr int flushThreads = 8;
 
-bool flushEach(int folder, const QList<QByteArray>& names)
+// Runs `step` on every name, on this thread and up to flushThreads - 1 helpers: each flush
+// mostly waits for the disk, and several in flight share its commits and cache flushes.
+void onEachName(const QList<QByteArray>& names, const std::function<void(const QByteArray&)>& step)
 {
-    std::atomic<bool> lost = false;
     std::atomic<qsizetype> next = 0;
-    const auto flushSome = [&] {
-        for (qsizetype i = next++; i < names.size(); i = next++) {
-            const int fd = ::openat(folder, names[i].constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-            if (fd < 0) {
-                lost = true;
-                continue;
-            }
-            if (::fdatasync(fd) != 0 && lostWrite(errno))
-                lost = true;
-            ::close(fd);
-        }
+    const auto work = [&] {
+        for (qsizetype i = next++; i < names.size(); i = next++)
+            step(names[i]);
     };
-    // Each flush mostly waits for the disk; several in flight share its commits and cache flushes.
     std::vector<std::thread> helpers;
     const qsizetype wanted = std::min<qsizetype>(flushThreads, names.size() / 16);
     try {
         for (qsizetype i = 1; i < wanted; ++i)
-            helpers.emplace_back(flushSome);
+            helpers.emplace_back(work);
     } catch (const std::system_error&) {
         // Fewer helpers: this thread takes what they would have.
     }
-    flushSome();
+    work();
     for (std::thread& helper : helpers)
         helper.join();
+}
+
+bool flushEach(int folder, const QList<QByteArray>& names)
+{
+    // All of them are first given their blocks and sent to the disk, so that a journal commits
+    // them together; each file's own flush then mostly finds its data written and committed.
+    onEachName(names, [folder](const QByteArray& name) {
+        const int fd = ::openat(folder, name.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd >= 0) {
+            ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+            ::close(fd);
+        }
+    });
+    std::atomic<bool> lost = false;
+    onEachName(names, [folder, &lost](const QByteArray& name) {
+        const int fd = ::openat(folder, name.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0) {
+            lost = true;
+            return;
+        }
+        if (::fdatasync(fd) != 0 && lostWrite(errno))
+            lost = true;
+        ::close(fd);
+    });
     // The files' entries in the folder.
     if (::fsync(folder) != 0 && lostWrite(errno))
         lost = true;

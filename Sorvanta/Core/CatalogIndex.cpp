@@ -73,39 +73,43 @@ void CatalogIndex::clearTexts()
     }
 }
 
-void CatalogIndex::remove(const QList<FileItem>& files, const QSet<FileUrl>& urls)
+void CatalogIndex::remove(const QList<FileItem>& files, const std::vector<qsizetype>& positions)
 {
-    std::vector<CatalogRow> rows;
-    rows.reserve(m_rows.size());
-    QHash<FileUrl, qsizetype> positions;
-    positions.reserve(m_positions.size());
-    for (size_t i = 0; i < m_rows.size(); ++i) {
-        const FileUrl& url = files[qsizetype(i)].url;
-        if (urls.contains(url))
-            continue;
-        positions.insert(url, qsizetype(rows.size()));
-        rows.push_back(std::move(m_rows[i]));
-    }
-    m_rows = std::move(rows);
-    m_positions = std::move(positions);
+    if (positions.empty())
+        return;
+    for (qsizetype i : positions)
+        m_positions.remove(files[i].url);
+    const PositionShift shift(positions, size());
+    for (auto it = m_positions.begin(); it != m_positions.end(); ++it)
+        *it = shift(*it);
+    eraseAt(m_rows, positions);
 }
 
-void CatalogIndex::relocate(const QHash<FileUrl, FileUrl>& moved)
+PositionShift::PositionShift(const std::vector<qsizetype>& removed, qsizetype formerSize)
+    : m_first(removed.empty() ? formerSize : removed.front())
 {
-    std::vector<std::pair<qsizetype, FileUrl>> placed;
-    for (auto it = moved.constBegin(); it != moved.constEnd(); ++it) {
-        const auto at = m_positions.constFind(it.key());
-        if (at == m_positions.constEnd())
-            continue;
-        placed.emplace_back(*at, it.value());
-        m_positions.erase(at);
+    m_to.resize(size_t(formerSize - m_first));
+    qsizetype gone = 0;
+    size_t next = 0;
+    for (qsizetype i = m_first; i < formerSize; ++i) {
+        if (next < removed.size() && removed[next] == i) {
+            ++gone;
+            ++next;
+        }
+        m_to[size_t(i - m_first)] = i - gone;
     }
-    for (const auto& [i, to] : placed) {
-        m_positions.insert(to, i);
-        CatalogRow& row = m_rows[size_t(i)];
-        row.lowerName = to.fileName().toLower();
-        row.lowerExtension = to.lowerExtension();
-        row.extensionKey = QueryFilter::Rule::extensionKey(to);
+}
+
+void CatalogIndex::relocate(const std::vector<RecordMove>& moves)
+{
+    for (const RecordMove& move : moves)
+        m_positions.remove(move.from);
+    for (const RecordMove& move : moves) {
+        m_positions.insert(move.to, move.position);
+        CatalogRow& row = m_rows[size_t(move.position)];
+        row.lowerName = move.to.fileName().toLower();
+        row.lowerExtension = move.to.lowerExtension();
+        row.extensionKey = QueryFilter::Rule::extensionKey(move.to);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "Sorvanta/Core/Query.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace Sorvanta {
@@ -26,23 +27,28 @@ CatalogIndex CatalogIndex::build(const QList<FileItem>& files)
 {
     CatalogIndex index;
     index.m_rows.reserve(size_t(files.size()));
-    index.m_positions.reserve(files.size());
+    index.m_ids.reserve(files.size());
+    index.m_positionOf.reserve(size_t(files.size()));
     for (qsizetype i = 0; i < files.size(); ++i) {
         const FileItem& file = files[i];
         index.m_rows.push_back({file.url.fileName().toLower(), file.url.lowerExtension(),
                                 QueryFilter::Rule::extensionKey(file.url), recencyKey(file),
                                 arrivalKey(file), {}, {}});
-        index.m_positions.insert(file.url, i);
+        index.m_ids.insert(file.url, i);
+        index.m_positionOf.push_back(i);
     }
     return index;
 }
 
 std::optional<qsizetype> CatalogIndex::position(const FileUrl& url) const
 {
-    const auto it = m_positions.constFind(url);
-    if (it == m_positions.constEnd())
+    const auto it = m_ids.constFind(url);
+    if (it == m_ids.constEnd())
         return std::nullopt;
-    return *it;
+    const qsizetype at = m_positionOf[size_t(*it)];
+    if (at < 0)
+        return std::nullopt;
+    return at;
 }
 
 void CatalogIndex::attach(const QHash<FileUrl, QString>& lowerTexts, const QHash<FileUrl, QString>& sources)
@@ -77,11 +83,22 @@ void CatalogIndex::remove(const QList<FileItem>& files, const std::vector<qsizet
 {
     if (positions.empty())
         return;
-    for (qsizetype i : positions)
-        m_positions.remove(files[i].url);
+    // Ids run in catalogue order, so only those from the first one removed on move up.
+    size_t firstId = m_positionOf.size();
+    for (qsizetype i : positions) {
+        const auto it = m_ids.constFind(files[i].url);
+        if (it == m_ids.constEnd() || m_positionOf[size_t(*it)] != i) {
+            firstId = 0; // not where the index has it: renumber every id
+            continue;
+        }
+        firstId = std::min(firstId, size_t(*it));
+        m_positionOf[size_t(*it)] = -1;
+        m_ids.erase(it);
+    }
     const PositionShift shift(positions, size());
-    for (auto it = m_positions.begin(); it != m_positions.end(); ++it)
-        *it = shift(*it);
+    for (size_t id = firstId; id < m_positionOf.size(); ++id)
+        if (m_positionOf[id] >= 0)
+            m_positionOf[id] = shift(m_positionOf[id]);
     eraseAt(m_rows, positions);
 }
 
@@ -102,10 +119,19 @@ PositionShift::PositionShift(const std::vector<qsizetype>& removed, qsizetype fo
 
 void CatalogIndex::relocate(const std::vector<RecordMove>& moves)
 {
-    for (const RecordMove& move : moves)
-        m_positions.remove(move.from);
+    std::vector<qsizetype> ids;
+    ids.reserve(moves.size());
     for (const RecordMove& move : moves) {
-        m_positions.insert(move.to, move.position);
+        const auto it = m_ids.constFind(move.from);
+        ids.push_back(it == m_ids.constEnd() ? -1 : *it);
+        if (it != m_ids.constEnd())
+            m_ids.erase(it);
+    }
+    for (size_t k = 0; k < moves.size(); ++k) {
+        const RecordMove& move = moves[k];
+        if (ids[k] < 0)
+            continue;
+        m_ids.insert(move.to, ids[k]);
         CatalogRow& row = m_rows[size_t(move.position)];
         row.lowerName = move.to.fileName().toLower();
         row.lowerExtension = move.to.lowerExtension();

@@ -91,7 +91,10 @@ public:
 
 private:
     std::vector<CatalogRow> m_rows;
-    QHash<FileUrl, qsizetype> m_positions;
+    // Each catalogued location's id (its position when the index was built) and where each id
+    // stands now (-1: gone). Removing records renumbers that plain list, not every hash entry.
+    QHash<FileUrl, qsizetype> m_ids;
+    std::vector<qsizetype> m_positionOf;
 };
 
 } // namespace Sorvanta

@@ -10,8 +10,8 @@ namespace {
 // What changes in one list: members whose record moved in place, members that leave (both by
 // index) and records that join.
 struct ListEdit {
-    std::vector<size_t> replaced;
-    std::vector<size_t> dropped;
+    std::vector<qsizetype> replaced;
+    std::vector<qsizetype> dropped;
     std::vector<ListKey> added;
 };
 
@@ -20,14 +20,14 @@ struct LibraryEdit {
     ListEdit recent, landed, screenshots;
 };
 
-std::optional<size_t> find(const std::vector<ListKey>* keys, const ListKey& key)
+std::optional<qsizetype> find(const std::vector<ListKey>* keys, const ListKey& key)
 {
     if (!keys)
         return std::nullopt;
     const auto it = std::lower_bound(keys->begin(), keys->end(), key, comesBefore);
     if (it == keys->end() || !(*it == key))
         return std::nullopt;
-    return size_t(it - keys->begin());
+    return qsizetype(it - keys->begin());
 }
 
 const std::vector<ListKey>* shelfKeys(const LibraryOrder& order, ShelfKind kind)
@@ -72,18 +72,19 @@ FileItem* writable(QList<FileItem>& list, SupersededLists& superseded)
     return list.data();
 }
 
-// Carries an edit out on a list and its keys (`list` null: on the keys alone). Members that
-// moved in place are replaced where they stand; members leaving or joining take one merge pass.
-// True when the list changed.
+// Carries an edit out on a list and its keys (`list` null: on the keys alone), in place:
+// members that moved in place are replaced where they stand, leaving members go in one
+// compaction pass, and joining ones are merged in from the back. A catalogue-sized list is never
+// allocated anew for a few changes. True when the list changed.
 bool apply(ListEdit& edit, std::vector<ListKey>& keys, QList<FileItem>* list, const QList<FileItem>& files,
            SupersededLists& superseded)
 {
     bool changed = false;
     if (list) {
         FileItem* records = nullptr;
-        for (size_t i : edit.replaced) {
-            const FileItem& now = files[keys[i].position];
-            if (list->at(qsizetype(i)) == now)
+        for (qsizetype i : edit.replaced) {
+            const FileItem& now = files[keys[size_t(i)].position];
+            if (list->at(i) == now)
                 continue;
             if (!records)
                 records = writable(*list, superseded);
@@ -93,39 +94,39 @@ bool apply(ListEdit& edit, std::vector<ListKey>& keys, QList<FileItem>* list, co
     }
     if (edit.dropped.empty() && edit.added.empty())
         return changed;
+    if (list && !changed)
+        writable(*list, superseded);
 
     std::sort(edit.dropped.begin(), edit.dropped.end());
-    std::sort(edit.added.begin(), edit.added.end(), comesBefore);
-    std::vector<ListKey> mergedKeys;
-    mergedKeys.reserve(keys.size() - edit.dropped.size() + edit.added.size());
-    QList<FileItem> merged;
-    // A list only this one holds gives its records up; a shared one is copied from.
-    FileItem* own = list && list->isDetached() ? list->data() : nullptr;
+    eraseAt(keys, edit.dropped);
     if (list)
-        merged.reserve(qsizetype(mergedKeys.capacity()));
-    size_t dropped = 0, added = 0;
-    for (size_t i = 0;; ++i) {
-        while (added < edit.added.size() && (i == keys.size() || comesBefore(edit.added[added], keys[i]))) {
-            mergedKeys.push_back(edit.added[added]);
-            if (list)
-                merged.append(files[edit.added[added].position]);
-            ++added;
-        }
-        if (i == keys.size())
-            break;
-        if (dropped < edit.dropped.size() && edit.dropped[dropped] == i) {
-            ++dropped;
-            continue;
-        }
-        mergedKeys.push_back(keys[i]);
-        if (own)
-            merged.append(std::move(own[i]));
-        else if (list)
-            merged.append(list->at(qsizetype(i)));
-    }
-    keys = std::move(mergedKeys);
+        eraseAt(*list, edit.dropped);
+    if (edit.added.empty())
+        return true;
+
+    std::sort(edit.added.begin(), edit.added.end(), comesBefore);
+    const qsizetype kept = qsizetype(keys.size());
+    const qsizetype total = kept + qsizetype(edit.added.size());
+    keys.resize(size_t(total));
+    FileItem* records = nullptr;
     if (list) {
-        superseded.push_back(std::exchange(*list, std::move(merged)));
+        list->resize(total);
+        records = list->data();
+    }
+    qsizetype from = kept - 1, joining = qsizetype(edit.added.size()) - 1;
+    for (qsizetype to = total - 1; joining >= 0; --to) {
+        const ListKey& next = edit.added[size_t(joining)];
+        if (from >= 0 && comesBefore(next, keys[size_t(from)])) {
+            keys[size_t(to)] = keys[size_t(from)];
+            if (records)
+                records[to] = std::move(records[from]);
+            --from;
+        } else {
+            keys[size_t(to)] = next;
+            if (records)
+                records[to] = files[next.position];
+            --joining;
+        }
     }
     return true;
 }

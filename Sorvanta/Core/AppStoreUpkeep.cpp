@@ -157,11 +157,13 @@ void AppStore::relocate(const QHash<FileUrl, FileUrl>& moved)
     std::vector<RecordMove> records = recordMoves(moved);
     QHash<FileUrl, FileUrl> changes = moved;
     if (records.size() < size_t(moved.size())) {
+        // Only folders that hold catalogued files send the walk over the catalogue.
         QHash<QStringView, QStringView> folders; // views of `moved`'s paths, which outlive them
         for (auto it = moved.constBegin(); it != moved.constEnd(); ++it)
-            if (!m_catalog.position(it.key()))
+            if (!m_catalog.position(it.key()) && m_catalog.mayHoldFiles(it.key()))
                 folders.insert(QStringView(it.key().path()), QStringView(it.value().path()));
-        addFolderContents(changes, m_files, folders);
+        if (!folders.isEmpty())
+            addFolderContents(changes, m_files, folders);
         if (changes.size() > moved.size()) {
             QHash<FileUrl, FileUrl> carried = changes;
             carried.removeIf([&](const auto& change) { return moved.contains(change.key()); });

@@ -29,6 +29,7 @@ CatalogIndex CatalogIndex::build(const QList<FileItem>& files)
     index.m_rows.reserve(size_t(files.size()));
     index.m_ids.reserve(files.size());
     index.m_positionOf.reserve(size_t(files.size()));
+    QString folder;
     for (qsizetype i = 0; i < files.size(); ++i) {
         const FileItem& file = files[i];
         index.m_rows.push_back({file.url.fileName().toLower(), file.url.lowerExtension(),
@@ -36,8 +37,26 @@ CatalogIndex CatalogIndex::build(const QList<FileItem>& files)
                                 arrivalKey(file), {}, {}});
         index.m_ids.insert(file.url, i);
         index.m_positionOf.push_back(i);
+        index.addFoldersOf(file.url.path(), folder);
     }
     return index;
+}
+
+// `previous`: the folder of the path before, which files of one folder mostly share in
+// catalogue order; it is looked up only when the folder changes.
+void CatalogIndex::addFoldersOf(const QString& path, QString& previous)
+{
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    if (slash <= 0 || QStringView(path).left(slash) == previous)
+        return;
+    previous = path.left(slash);
+    for (QString folder = previous; !m_folders.contains(folder);) {
+        m_folders.insert(folder);
+        const qsizetype up = folder.lastIndexOf(QLatin1Char('/'));
+        if (up <= 0)
+            break;
+        folder.truncate(up);
+    }
 }
 
 std::optional<qsizetype> CatalogIndex::position(const FileUrl& url) const
@@ -127,10 +146,12 @@ void CatalogIndex::relocate(const std::vector<RecordMove>& moves)
         if (it != m_ids.constEnd())
             m_ids.erase(it);
     }
+    QString folder;
     for (size_t k = 0; k < moves.size(); ++k) {
         const RecordMove& move = moves[k];
         if (ids[k] < 0)
             continue;
+        addFoldersOf(move.to.path(), folder);
         m_ids.insert(move.to, ids[k]);
         CatalogRow& row = m_rows[size_t(move.position)];
         row.lowerName = move.to.fileName().toLower();

@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 
 #include <optional>
@@ -88,6 +89,9 @@ public:
     // its destination, so a chain (a to c, b to a) lands whatever the order of the moves. No
     // destination may be the location of a row that stays (the store drops such records first).
     void relocate(const std::vector<RecordMove>& moves);
+    // False when no catalogued file lies below `folder`, so a move of it carries none along.
+    // Folders that emptied may still say true.
+    bool mayHoldFiles(const FileUrl& folder) const { return m_folders.contains(folder.path()); }
 
 private:
     std::vector<CatalogRow> m_rows;
@@ -95,6 +99,9 @@ private:
     // stands now (-1: gone). Removing records renumbers that plain list, not every hash entry.
     QHash<FileUrl, qsizetype> m_ids;
     std::vector<qsizetype> m_positionOf;
+    // Every folder that holds catalogued files, and every folder above one.
+    QSet<QString> m_folders;
+    void addFoldersOf(const QString& path, QString& previous);
 };
 
 } // namespace Sorvanta

@@ -4,6 +4,7 @@
 //   bench_store [--benchmark_filter=...] [--benchmark_repetitions=3]
 #include "Sorvanta/Core/AppStore.h"
 #include "Sorvanta/Core/Query.h"
+#include "Sorvanta/Core/StoreModels.h"
 #include "Sorvanta/Core/TextIndexFile.h"
 #include "Sorvanta/Platform/AppData.h"
 
@@ -218,10 +219,13 @@ void relocateMovedIn(benchmark::State& state, bool undo)
         AppStoreProbe::relocate(*c.store, moved);
 }
 
-// The upkeep after renaming 2,000 catalogued files, timed; renaming them back is not.
-void relocateRenamed(benchmark::State& state)
+// The upkeep after renaming 2,000 catalogued files, timed; renaming them back is not. `shown`:
+// with the store's list models following it, as in the app, so that the catalogue and the
+// lists are shared when they change.
+void relocateRenamed(benchmark::State& state, bool shown)
 {
     Catalogue& c = catalogueOf(int(state.range(0)));
+    std::unique_ptr<StoreModels> models = shown ? std::make_unique<StoreModels>(*c.store) : nullptr;
     QHash<FileUrl, FileUrl> there, back;
     const qsizetype step = c.result.files.size() / 2000;
     for (int i = 0; i < 2000; ++i) {
@@ -358,7 +362,8 @@ BENCHMARK(rebuildLibrary)->Arg(500'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(absorbCached)->Arg(500'000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(relocateMovedIn, move, false)->Arg(100'000)->Arg(500'000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(relocateMovedIn, undo, true)->Arg(100'000)->Arg(500'000)->Unit(benchmark::kMillisecond);
-BENCHMARK(relocateRenamed)->Arg(100'000)->Arg(500'000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(relocateRenamed, alone, false)->Arg(100'000)->Arg(500'000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(relocateRenamed, shown, true)->Arg(500'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(removeTrashed)->Arg(500'000)->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(absorbBatch)->Arg(500'000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(tickAndSelect, tick, 0)->Arg(500'000)->Unit(benchmark::kMillisecond);

@@ -136,6 +136,9 @@ TEST_F(LibraryUpkeep, EveryListMatchesARebuildAfterEachKindOfUpkeepAndSignalsOnl
         {"chain a to c, b to a", [&](AppStore& s) {
              rename(s, {{"Documents/alpha.txt", "gamma.txt"}, {"Documents/beta.txt", "alpha.txt"}});
          }, {files, shelves, recent}},
+        {"a folder that only a move filled, renamed", [&](AppStore& s) {
+             rename(s, {{"Documents/kept", "archive"}});
+         }, {files, shelves, recent}},
         {"nothing catalogued moves", [&](AppStore& s) {
              home.write("elsewhere/outsider.txt", "x");
              move(s, {"elsewhere/outsider.txt"}, "Documents");

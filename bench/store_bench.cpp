@@ -4,6 +4,7 @@
 //   bench_store [--benchmark_filter=...] [--benchmark_repetitions=3]
 #include "Sorvanta/Core/AppStore.h"
 #include "Sorvanta/Core/Query.h"
+#include "Sorvanta/Core/StoreModels.h"
 #include "Sorvanta/Core/TextIndexFile.h"
 #include "Sorvanta/Platform/AppData.h"
 
@@ -25,6 +26,7 @@ namespace Sorvanta {
 struct AppStoreProbe {
     static void rebuildLibrary(AppStore& store) { store.rebuildLibrary(); }
     static void relocate(AppStore& store, const QHash<FileUrl, FileUrl>& moved) { store.relocate(moved); }
+    static void removeFromResults(AppStore& store, const QSet<FileUrl>& urls) { store.removeFromResults(urls); }
     static void absorb(AppStore& store, const IndexEntries& entries, const QHash<FileUrl, QString>& lower)
     {
         store.absorb(entries, &lower);
@@ -217,10 +219,13 @@ void relocateMovedIn(benchmark::State& state, bool undo)
         AppStoreProbe::relocate(*c.store, moved);
 }
 
-// The upkeep after renaming 2,000 catalogued files, timed; renaming them back is not.
-void relocateRenamed(benchmark::State& state)
+// The upkeep after renaming 2,000 catalogued files, timed; renaming them back is not. `shown`:
+// with the store's list models following it, as in the app, so that the catalogue and the
+// lists are shared when they change.
+void relocateRenamed(benchmark::State& state, bool shown)
 {
     Catalogue& c = catalogueOf(int(state.range(0)));
+    std::unique_ptr<StoreModels> models = shown ? std::make_unique<StoreModels>(*c.store) : nullptr;
     QHash<FileUrl, FileUrl> there, back;
     const qsizetype step = c.result.files.size() / 2000;
     for (int i = 0; i < 2000; ++i) {
@@ -234,6 +239,69 @@ void relocateRenamed(benchmark::State& state)
         state.PauseTiming();
         AppStoreProbe::relocate(*c.store, back);
         state.ResumeTiming();
+    }
+}
+
+// The upkeep after trashing 2,000 catalogued files spread over the catalogue (some of them in
+// piles and duplicate groups), timed; bringing the catalogue back with a scan is not.
+void removeTrashed(benchmark::State& state)
+{
+    Catalogue& c = catalogueOf(int(state.range(0)));
+    QSet<FileUrl> trashed;
+    const qsizetype step = c.result.files.size() / 2000;
+    for (int i = 0; i < 2000; ++i)
+        trashed.insert(c.result.files[i * step + i % 7].url);
+    for (auto _ : state) {
+        AppStoreProbe::removeFromResults(*c.store, trashed);
+        state.PauseTiming();
+        c.applyScan();
+        state.ResumeTiming();
+    }
+}
+
+// One batch of the indexing run, as it arrives on the GUI thread: 24 files' texts of 2,000
+// characters each, lower-cased on the indexing thread.
+void absorbBatch(benchmark::State& state)
+{
+    Catalogue& c = catalogueOf(int(state.range(0)));
+    IndexEntries batch;
+    QHash<FileUrl, QString> lower;
+    std::mt19937 random(11);
+    const qsizetype step = c.result.files.size() / 24;
+    for (int i = 0; i < 24; ++i) {
+        QString text;
+        while (text.size() < textLength)
+            text += words[int(random() % words.size())] + QLatin1Char(' ');
+        const FileUrl url = c.result.files[i * step + 3].url;
+        batch.insert(url, IndexEntry{0, text.left(textLength), i % 3 ? std::nullopt : std::optional<QString>("Gmail")});
+        lower.insert(url, batch.value(url).text.toLower());
+    }
+    for (auto _ : state)
+        AppStoreProbe::absorb(*c.store, batch, lower);
+}
+
+// What the Sweep and library screens ask of the store: ticking a file and unticking it again,
+// picking a pile (which ticks its preselected files), and picking the copy a group keeps.
+void tickAndSelect(benchmark::State& state, int what)
+{
+    Catalogue& c = catalogueOf(int(state.range(0)));
+    AppStore& store = *c.store;
+    store.select(PileKind::forgotten);
+    const FileUrl file = store.piles().at(PileKind::forgotten).at(10).file.url;
+    const DuplicateGroup group = store.duplicates().first();
+    int round = 0;
+    for (auto _ : state) {
+        ++round;
+        switch (what) {
+        case 0:
+            store.toggle(file);
+            break;
+        case 1:
+            store.select(round % 2 ? PileKind::large : PileKind::forgotten);
+            break;
+        default:
+            store.setKeep(group.id, group.files[round % 2].url);
+        }
     }
 }
 
@@ -294,6 +362,12 @@ BENCHMARK(rebuildLibrary)->Arg(500'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(absorbCached)->Arg(500'000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(relocateMovedIn, move, false)->Arg(100'000)->Arg(500'000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(relocateMovedIn, undo, true)->Arg(100'000)->Arg(500'000)->Unit(benchmark::kMillisecond);
-BENCHMARK(relocateRenamed)->Arg(100'000)->Arg(500'000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(relocateRenamed, alone, false)->Arg(100'000)->Arg(500'000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(relocateRenamed, shown, true)->Arg(500'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(removeTrashed)->Arg(500'000)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(absorbBatch)->Arg(500'000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(tickAndSelect, tick, 0)->Arg(500'000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(tickAndSelect, select, 1)->Arg(500'000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(tickAndSelect, keep, 2)->Arg(500'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(startIndexingWithCache)->Arg(500'000)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(storeStart)->Arg(500'000)->Iterations(3)->Unit(benchmark::kMillisecond);

@@ -5,6 +5,7 @@
 #include "Sorvanta/Core/Cancellation.h"
 #include "Sorvanta/Core/CatalogIndex.h"
 #include "Sorvanta/Core/LibraryLists.h"
+#include "Sorvanta/Core/LibraryUpkeep.h"
 #include "Sorvanta/Core/Models.h"
 #include "Sorvanta/Core/Query.h"
 #include "Sorvanta/Core/StoreTypes.h"
@@ -29,6 +30,7 @@
 #include <tuple>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 namespace Sorvanta {
 
@@ -316,6 +318,11 @@ private:
     void rebuildLibrary();
     // What rebuildLibrary gives when the catalogue did not change since the lists were built.
     void catchUpLibrary();
+    // Changes the library lists in place through `edit` (given the lists, as built for
+    // m_libraryPlaces), then lets them age to the present, and tells of the lists that changed.
+    // Rebuilds them instead when `edit` gives nothing, the folders moved or the clock went back.
+    using LibraryEditor = std::function<std::optional<LibraryChanges>(LibraryLists&, SupersededLists&)>;
+    void upkeepLibrary(const LibraryEditor& edit);
     // `builtFor`: the places the lists were built for. `verdict`, when known, says which lists
     // equal the ones shown, so they need no comparing.
     void applyLibrary(LibraryLists lists, const LibraryPlaces& builtFor,
@@ -340,8 +347,12 @@ private:
     void logUnfinishedTransfer();
     void removeFromResults(const QSet<FileUrl>& urls);
     void relocate(const QHash<FileUrl, FileUrl>& moved);
-    // removeFromResults without rebuilding the library lists.
+    // removeFromResults without the library lists, which then no longer match the catalogue.
     void forget(const QSet<FileUrl>& urls);
+    // The catalogue positions of these locations, ascending (locations not catalogued are left out).
+    std::vector<qsizetype> positionsOf(const QSet<FileUrl>& urls) const;
+    // The moves of catalogued records among `moves` (a location to itself is no move).
+    std::vector<RecordMove> recordMoves(const QHash<FileUrl, FileUrl>& moves) const;
     // One call of the upkeep above: files that went to the Trash, or files that moved.
     struct UpkeepStep {
         QSet<FileUrl> removed;
@@ -385,6 +396,7 @@ private:
     QList<FileItem> m_justLanded;
     QList<FileItem> m_screenshots;
     LibraryPlaces m_libraryPlaces; // what the four lists above were built for
+    LibraryOrder m_libraryOrder;   // their keys, member by member
 
     // The upkeep done since the newest scan started, while it runs: its result is given the
     // same upkeep before it is applied, whichever way the walk saw those files.

@@ -103,7 +103,7 @@ void AppStore::scan(bool quiet)
     TextIndexer* indexer = m_indexer.get();
     QThreadPool& pool = quiet ? m_utilityPool : m_userPool;
     const LibraryPlaces places = LibraryPlaces::current();
-    LibraryLists shown{m_shelves, m_recent, m_justLanded, m_screenshots};
+    LibraryLists shown{m_shelves, m_recent, m_justLanded, m_screenshots, {}};
     TextMaps known{m_texts, m_lowerTexts, m_sources};
     pool.start([self, runner, indexer, cancel, quiet, generation, places, shown = std::move(shown),
                 known = std::move(known), filesShown = m_files] {
@@ -235,19 +235,61 @@ void AppStore::rebuildLibrary()
 
 void AppStore::catchUpLibrary()
 {
-    // Only time moved on: what aged out of "recent" goes, the rest stands (and compares equal
-    // at once, being the very same lists).
+    // Only time moved on: what aged out of "recent" goes, the rest stands.
+    upkeepLibrary([](LibraryLists&, SupersededLists&) { return LibraryChanges{}; });
+}
+
+void AppStore::upkeepLibrary(const LibraryEditor& edit)
+{
     const LibraryPlaces now = LibraryPlaces::current();
-    LibraryLists lists{m_shelves, m_recent, m_justLanded, m_screenshots};
-    if (bringUpTo(lists, m_libraryPlaces, now))
-        applyLibrary(std::move(lists), now);
-    else
+    const LibraryPlaces built = m_libraryPlaces;
+    if (now.downloads != built.downloads || now.desktop != built.desktop || now.recentCutoff < built.recentCutoff) {
         rebuildLibrary();
+        return;
+    }
+    // Moved out and back, not copied: the lists stay unshared where nothing else holds them, so
+    // they change in place.
+    LibraryLists lists{std::move(m_shelves), std::move(m_recent), std::move(m_justLanded),
+                       std::move(m_screenshots), std::move(m_libraryOrder)};
+    SupersededLists superseded;
+    std::optional<LibraryChanges> changes = edit(lists, superseded);
+    if (changes) {
+        const qsizetype recent = lists.recent.size();
+        if (recent > 0 && arrivalKey(lists.recent.last()) <= now.recentCutoff) {
+            const QList<FileItem>& held = lists.recent;
+            if (!held.isDetached())
+                superseded.push_back(held);
+        }
+        bringUpTo(lists, built, now);
+        changes->recent |= lists.recent.size() != recent;
+    }
+    m_shelves = std::move(lists.shelves);
+    m_recent = std::move(lists.recent);
+    m_justLanded = std::move(lists.justLanded);
+    m_screenshots = std::move(lists.screenshots);
+    m_libraryOrder = std::move(lists.order);
+    if (!changes) {
+        rebuildLibrary();
+        return;
+    }
+    m_libraryPlaces = now;
+    if (changes->shelves)
+        emit shelvesChanged();
+    if (changes->recent)
+        emit recentChanged();
+    if (changes->justLanded)
+        emit justLandedChanged();
+    if (changes->screenshots)
+        emit screenshotsChanged();
+    if (!superseded.empty())
+        retire(std::move(superseded));
 }
 
 void AppStore::applyLibrary(LibraryLists lists, const LibraryPlaces& builtFor, const std::optional<LibraryVerdict>& verdict)
 {
     m_libraryPlaces = builtFor;
+    // The keys always come from the new build: equal lists may stand at other positions.
+    retire(std::exchange(m_libraryOrder, std::move(lists.order)));
     // Hands back what goes: the old list, or the new one when it equals the old (which stays).
     auto put = [this](auto& field, auto value, const std::optional<bool>& same, void (AppStore::*changed)()) {
         if (!same)

@@ -2,6 +2,7 @@
 // a rescan.
 #include "Sorvanta/Core/AppStore.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace Sorvanta {
@@ -67,17 +68,37 @@ void AppStore::removeFromResults(const QSet<FileUrl>& urls)
 {
     if (m_upkeepSinceScan)
         m_upkeepSinceScan->append({urls, {}});
+    // What the lists need of the records that go, taken while the catalogue still holds them.
+    std::vector<LeavingRecord> leaving;
+    for (qsizetype i : positionsOf(urls)) {
+        const CatalogRow& row = m_catalog.row(i);
+        leaving.push_back({i, row.recency, row.arrival,
+                           membershipOf(m_files.at(i).url, row.lowerExtension, row.arrival, m_libraryPlaces)});
+    }
+    const qsizetype formerSize = m_files.size();
     forget(urls);
-    rebuildLibrary();
+    if (m_files.size() + qsizetype(leaving.size()) != formerSize) {
+        rebuildLibrary();
+        return;
+    }
+    upkeepLibrary([&](LibraryLists& lists, SupersededLists& superseded) {
+        return removeFromLibrary(lists, m_files, leaving, formerSize, superseded);
+    });
+}
+
+std::vector<qsizetype> AppStore::positionsOf(const QSet<FileUrl>& urls) const
+{
+    std::vector<qsizetype> positions;
+    positions.reserve(size_t(urls.size()));
+    for (const FileUrl& url : urls)
+        if (const auto i = m_catalog.position(url); i && m_files[*i].url == url)
+            positions.push_back(*i);
+    std::sort(positions.begin(), positions.end());
+    return positions;
 }
 
 void AppStore::forget(const QSet<FileUrl>& urls)
 {
-    QList<FileItem> files;
-    files.reserve(m_files.size());
-    for (const FileItem& file : m_files)
-        if (!urls.contains(file.url))
-            files.append(file);
     for (const FileUrl& url : urls) {
         m_texts.remove(url);
         m_lowerTexts.remove(url);
@@ -86,8 +107,20 @@ void AppStore::forget(const QSet<FileUrl>& urls)
     emit textsChanged();
     emit lowerTextsChanged();
     emit sourcesChanged();
-    m_catalog.remove(m_files, urls);
-    assign(m_files, std::move(files), &AppStore::filesChanged);
+    // The records go from where the index says they are, not by testing every record.
+    const std::vector<qsizetype> gone = positionsOf(urls);
+    if (!gone.empty()) {
+        m_catalog.remove(m_files, gone);
+        // A catalogue someone else shares is copied by the change anyway; the old one is then
+        // let go of on the retiring thread, once they have moved on.
+        QList<FileItem> held;
+        if (!m_files.isDetached())
+            held = m_files;
+        eraseAt(m_files, gone);
+        emit filesChanged();
+        if (!held.isEmpty())
+            retire(std::move(held));
+    }
 
     auto piles = m_piles;
     for (auto& [kind, items] : piles)
@@ -120,28 +153,35 @@ void AppStore::relocate(const QHash<FileUrl, FileUrl>& moved)
     if (m_upkeepSinceScan)
         m_upkeepSinceScan->append({{}, moved});
     // A moved or renamed folder carries every catalogued file below it along. Keys that are
-    // catalogued files need no prefix test, so a plain rename stays one hash lookup per file.
-    QHash<QStringView, QStringView> folders; // views of `moved`'s paths, which outlive them
-    for (auto it = moved.constBegin(); it != moved.constEnd(); ++it)
-        if (!m_catalog.position(it.key()))
-            folders.insert(QStringView(it.key().path()), QStringView(it.value().path()));
+    // catalogued files need no prefix test, so a plain rename stays one lookup per file.
+    std::vector<RecordMove> records = recordMoves(moved);
     QHash<FileUrl, FileUrl> changes = moved;
-    if (!folders.isEmpty())
-        addFolderContents(changes, m_files, folders);
+    if (records.size() < size_t(moved.size())) {
+        // Only folders that hold catalogued files send the walk over the catalogue.
+        QHash<QStringView, QStringView> folders; // views of `moved`'s paths, which outlive them
+        for (auto it = moved.constBegin(); it != moved.constEnd(); ++it)
+            if (!m_catalog.position(it.key()) && m_catalog.mayHoldFiles(it.key()))
+                folders.insert(QStringView(it.key().path()), QStringView(it.value().path()));
+        if (!folders.isEmpty())
+            addFolderContents(changes, m_files, folders);
+        if (changes.size() > moved.size()) {
+            QHash<FileUrl, FileUrl> carried = changes;
+            carried.removeIf([&](const auto& change) { return moved.contains(change.key()); });
+            const std::vector<RecordMove> more = recordMoves(carried);
+            records.insert(records.end(), more.begin(), more.end());
+        }
+    }
 
     // Nothing is ever moved over a file, so a record that a moved record lands on (and that does
     // not move itself) stood for a file that was already gone: it makes way.
     QSet<FileUrl> replaced;
-    qsizetype recordsMoved = 0;
-    for (auto it = changes.constBegin(); it != changes.constEnd(); ++it) {
-        if (!m_catalog.position(it.key()))
-            continue;
-        ++recordsMoved;
-        if (!changes.contains(it.value()) && m_catalog.position(it.value()))
-            replaced.insert(it.value());
-    }
-    if (!replaced.isEmpty())
+    for (const RecordMove& record : records)
+        if (!changes.contains(record.to) && m_catalog.position(record.to))
+            replaced.insert(record.to);
+    if (!replaced.isEmpty()) {
         forget(replaced);
+        records = recordMoves(changes); // the positions moved up
+    }
 
     relocateKeys(m_texts, changes);
     relocateKeys(m_lowerTexts, changes);
@@ -149,42 +189,76 @@ void AppStore::relocate(const QHash<FileUrl, FileUrl>& moved)
     emit textsChanged();
     emit lowerTextsChanged();
     emit sourcesChanged();
-    // Records are found through the index, not by testing every record against the map. When
-    // none moved (files brought in from outside the catalogue), the records and the library
-    // lists are as they were.
-    if (recordsMoved > 0) {
-        QList<FileItem> files = m_files;
-        for (auto it = changes.constBegin(); it != changes.constEnd(); ++it)
-            if (const auto i = m_catalog.position(it.key()))
-                files[*i] = withUrl(files[*i], it.value());
-        m_catalog.relocate(changes);
-        assign(m_files, std::move(files), &AppStore::filesChanged);
+    // The records change in place. When none moved (files brought in from outside the
+    // catalogue), the records and the library lists are as they were.
+    if (!records.empty()) {
+        QList<FileItem> held; // the records as others share them: the write copies them anyway
+        if (!m_files.isDetached())
+            held = m_files;
+        m_catalog.relocate(records);
+        FileItem* items = m_files.data();
+        for (const RecordMove& record : records)
+            items[record.position].url = record.to;
+        emit filesChanged();
+        if (!held.isEmpty())
+            retire(std::move(held));
     }
 
-    auto piles = m_piles;
-    for (auto& [kind, items] : piles)
-        for (SweepItem& item : items)
-            if (const auto it = changes.constFind(item.file.url); it != changes.constEnd())
-                item.file = withUrl(item.file, *it);
-    assign(m_piles, std::move(piles), &AppStore::pilesChanged);
-
-    QSet<FileUrl> checked;
-    for (const FileUrl& url : m_checked)
-        checked.insert(changes.value(url, url));
-    assign(m_checked, std::move(checked), &AppStore::checkedChanged);
-
-    QList<DuplicateGroup> groups = m_duplicates;
-    for (DuplicateGroup& group : groups) {
-        for (FileItem& file : group.files)
-            if (const auto it = changes.constFind(file.url); it != changes.constEnd())
-                file = withUrl(file, *it);
-        group.keep = changes.value(group.keep, group.keep);
+    // Piles, ticks and groups are copied and compared only when they hold a moved file.
+    const auto isMoved = [&](const FileUrl& url) { return changes.contains(url); };
+    const bool pilesHold = std::any_of(m_piles.begin(), m_piles.end(), [&](const auto& pile) {
+        return std::any_of(pile.second.begin(), pile.second.end(),
+                           [&](const SweepItem& item) { return isMoved(item.file.url); });
+    });
+    if (pilesHold) {
+        auto piles = m_piles;
+        for (auto& [kind, items] : piles)
+            for (SweepItem& item : items)
+                if (const auto it = changes.constFind(item.file.url); it != changes.constEnd())
+                    item.file = withUrl(item.file, *it);
+        assign(m_piles, std::move(piles), &AppStore::pilesChanged);
     }
-    assign(m_duplicates, std::move(groups), &AppStore::duplicatesChanged);
-    if (recordsMoved > 0 || !replaced.isEmpty())
+
+    if (std::any_of(m_checked.begin(), m_checked.end(), isMoved)) {
+        QSet<FileUrl> checked;
+        for (const FileUrl& url : m_checked)
+            checked.insert(changes.value(url, url));
+        assign(m_checked, std::move(checked), &AppStore::checkedChanged);
+    }
+
+    const bool groupsHold = std::any_of(m_duplicates.begin(), m_duplicates.end(), [&](const DuplicateGroup& group) {
+        return isMoved(group.keep) || std::any_of(group.files.begin(), group.files.end(),
+                                                  [&](const FileItem& f) { return isMoved(f.url); });
+    });
+    if (groupsHold) {
+        QList<DuplicateGroup> groups = m_duplicates;
+        for (DuplicateGroup& group : groups) {
+            for (FileItem& file : group.files)
+                if (const auto it = changes.constFind(file.url); it != changes.constEnd())
+                    file = withUrl(file, *it);
+            group.keep = changes.value(group.keep, group.keep);
+        }
+        assign(m_duplicates, std::move(groups), &AppStore::duplicatesChanged);
+    }
+    // A record that made way moved the positions the lists are kept by: they are built anew.
+    if (!replaced.isEmpty())
         rebuildLibrary();
+    else if (!records.empty())
+        upkeepLibrary([&](LibraryLists& lists, SupersededLists& superseded) {
+            return relocateInLibrary(lists, m_files, m_catalog, records, m_libraryPlaces, superseded);
+        });
     else
         catchUpLibrary();
+}
+
+std::vector<RecordMove> AppStore::recordMoves(const QHash<FileUrl, FileUrl>& moves) const
+{
+    std::vector<RecordMove> out;
+    out.reserve(size_t(moves.size()));
+    for (auto it = moves.constBegin(); it != moves.constEnd(); ++it)
+        if (const auto i = m_catalog.position(it.key()); i && it.key() != it.value())
+            out.push_back({*i, it.key(), it.value()});
+    return out;
 }
 
 void AppStore::replayUpkeep(const QList<UpkeepStep>& steps)

@@ -2,6 +2,7 @@
 
 #include "Sorvanta/Core/Query.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace Sorvanta {
@@ -26,23 +27,47 @@ CatalogIndex CatalogIndex::build(const QList<FileItem>& files)
 {
     CatalogIndex index;
     index.m_rows.reserve(size_t(files.size()));
-    index.m_positions.reserve(files.size());
+    index.m_ids.reserve(files.size());
+    index.m_positionOf.reserve(size_t(files.size()));
+    QString folder;
     for (qsizetype i = 0; i < files.size(); ++i) {
         const FileItem& file = files[i];
         index.m_rows.push_back({file.url.fileName().toLower(), file.url.lowerExtension(),
                                 QueryFilter::Rule::extensionKey(file.url), recencyKey(file),
                                 arrivalKey(file), {}, {}});
-        index.m_positions.insert(file.url, i);
+        index.m_ids.insert(file.url, i);
+        index.m_positionOf.push_back(i);
+        index.addFoldersOf(file.url.path(), folder);
     }
     return index;
 }
 
+// `previous`: the folder of the path before, which files of one folder mostly share in
+// catalogue order; it is looked up only when the folder changes.
+void CatalogIndex::addFoldersOf(const QString& path, QString& previous)
+{
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    if (slash <= 0 || QStringView(path).left(slash) == previous)
+        return;
+    previous = path.left(slash);
+    for (QString folder = previous; !m_folders.contains(folder);) {
+        m_folders.insert(folder);
+        const qsizetype up = folder.lastIndexOf(QLatin1Char('/'));
+        if (up <= 0)
+            break;
+        folder.truncate(up);
+    }
+}
+
 std::optional<qsizetype> CatalogIndex::position(const FileUrl& url) const
 {
-    const auto it = m_positions.constFind(url);
-    if (it == m_positions.constEnd())
+    const auto it = m_ids.constFind(url);
+    if (it == m_ids.constEnd())
         return std::nullopt;
-    return *it;
+    const qsizetype at = m_positionOf[size_t(*it)];
+    if (at < 0)
+        return std::nullopt;
+    return at;
 }
 
 void CatalogIndex::attach(const QHash<FileUrl, QString>& lowerTexts, const QHash<FileUrl, QString>& sources)
@@ -73,39 +98,65 @@ void CatalogIndex::clearTexts()
     }
 }
 
-void CatalogIndex::remove(const QList<FileItem>& files, const QSet<FileUrl>& urls)
+void CatalogIndex::remove(const QList<FileItem>& files, const std::vector<qsizetype>& positions)
 {
-    std::vector<CatalogRow> rows;
-    rows.reserve(m_rows.size());
-    QHash<FileUrl, qsizetype> positions;
-    positions.reserve(m_positions.size());
-    for (size_t i = 0; i < m_rows.size(); ++i) {
-        const FileUrl& url = files[qsizetype(i)].url;
-        if (urls.contains(url))
+    if (positions.empty())
+        return;
+    // Ids run in catalogue order, so only those from the first one removed on move up.
+    size_t firstId = m_positionOf.size();
+    for (qsizetype i : positions) {
+        const auto it = m_ids.constFind(files[i].url);
+        if (it == m_ids.constEnd() || m_positionOf[size_t(*it)] != i) {
+            firstId = 0; // not where the index has it: renumber every id
             continue;
-        positions.insert(url, qsizetype(rows.size()));
-        rows.push_back(std::move(m_rows[i]));
+        }
+        firstId = std::min(firstId, size_t(*it));
+        m_positionOf[size_t(*it)] = -1;
+        m_ids.erase(it);
     }
-    m_rows = std::move(rows);
-    m_positions = std::move(positions);
+    const PositionShift shift(positions, size());
+    for (size_t id = firstId; id < m_positionOf.size(); ++id)
+        if (m_positionOf[id] >= 0)
+            m_positionOf[id] = shift(m_positionOf[id]);
+    eraseAt(m_rows, positions);
 }
 
-void CatalogIndex::relocate(const QHash<FileUrl, FileUrl>& moved)
+PositionShift::PositionShift(const std::vector<qsizetype>& removed, qsizetype formerSize)
+    : m_first(removed.empty() ? formerSize : removed.front())
 {
-    std::vector<std::pair<qsizetype, FileUrl>> placed;
-    for (auto it = moved.constBegin(); it != moved.constEnd(); ++it) {
-        const auto at = m_positions.constFind(it.key());
-        if (at == m_positions.constEnd())
-            continue;
-        placed.emplace_back(*at, it.value());
-        m_positions.erase(at);
+    m_to.resize(size_t(formerSize - m_first));
+    qsizetype gone = 0;
+    size_t next = 0;
+    for (qsizetype i = m_first; i < formerSize; ++i) {
+        if (next < removed.size() && removed[next] == i) {
+            ++gone;
+            ++next;
+        }
+        m_to[size_t(i - m_first)] = i - gone;
     }
-    for (const auto& [i, to] : placed) {
-        m_positions.insert(to, i);
-        CatalogRow& row = m_rows[size_t(i)];
-        row.lowerName = to.fileName().toLower();
-        row.lowerExtension = to.lowerExtension();
-        row.extensionKey = QueryFilter::Rule::extensionKey(to);
+}
+
+void CatalogIndex::relocate(const std::vector<RecordMove>& moves)
+{
+    std::vector<qsizetype> ids;
+    ids.reserve(moves.size());
+    for (const RecordMove& move : moves) {
+        const auto it = m_ids.constFind(move.from);
+        ids.push_back(it == m_ids.constEnd() ? -1 : *it);
+        if (it != m_ids.constEnd())
+            m_ids.erase(it);
+    }
+    QString folder;
+    for (size_t k = 0; k < moves.size(); ++k) {
+        const RecordMove& move = moves[k];
+        if (ids[k] < 0)
+            continue;
+        addFoldersOf(move.to.path(), folder);
+        m_ids.insert(move.to, ids[k]);
+        CatalogRow& row = m_rows[size_t(move.position)];
+        row.lowerName = move.to.fileName().toLower();
+        row.lowerExtension = move.to.lowerExtension();
+        row.extensionKey = QueryFilter::Rule::extensionKey(move.to);
     }
 }
 

@@ -13,24 +13,26 @@ namespace Sorvanta {
 namespace {
 
 constexpr qint64 recentWindowMs = 604'800'000;
-constexpr qsizetype justLandedCount = 12;
 
-// The positions of `positions` reordered newest first by `key`, equal keys in catalogue order.
-void sortNewestFirst(std::vector<qsizetype>& positions, const CatalogIndex& catalog,
-                     qint64 CatalogRow::*key)
+// Newest first by key, equal keys in catalogue order: positions are unique, so a plain sort of
+// the keys gives what a stable sort of the positions by date would.
+void sortNewestFirst(std::vector<ListKey>& keys)
 {
-    std::stable_sort(positions.begin(), positions.end(), [&](qsizetype a, qsizetype b) {
-        return catalog.row(a).*key > catalog.row(b).*key;
-    });
+    std::sort(keys.begin(), keys.end(), comesBefore);
 }
 
-QList<FileItem> pick(const QList<FileItem>& files, const std::vector<qsizetype>& positions)
+QList<FileItem> pick(const QList<FileItem>& files, const std::vector<ListKey>& keys, size_t count)
 {
     QList<FileItem> out;
-    out.reserve(qsizetype(positions.size()));
-    for (qsizetype i : positions)
-        out.append(files[i]);
+    out.reserve(qsizetype(count));
+    for (size_t i = 0; i < count; ++i)
+        out.append(files[keys[i].position]);
     return out;
+}
+
+QList<FileItem> pick(const QList<FileItem>& files, const std::vector<ListKey>& keys)
+{
+    return pick(files, keys, keys.size());
 }
 
 // True when the file lies directly in `folder` (not in one of its subfolders).
@@ -51,41 +53,55 @@ LibraryPlaces LibraryPlaces::current()
             Platform::userFolder(QStringLiteral("Desktop")).path()};
 }
 
+bool isLoose(const FileUrl& url, const LibraryPlaces& places)
+{
+    return directlyIn(url, places.downloads) || directlyIn(url, places.desktop);
+}
+
+bool isImageExtension(const QString& lowerExtension)
+{
+    static const QSet<QString>& imageExts = TextIndexer::imageExts();
+    return imageExts.contains(lowerExtension);
+}
+
+LibraryMembership membershipOf(const FileUrl& url, const QString& lowerExtension, qint64 arrival,
+                               const LibraryPlaces& places)
+{
+    return {Shelves::of(lowerExtension), arrival > places.recentCutoff, isLoose(url, places),
+            isImageExtension(lowerExtension) && Scanner::looksLikeScreenshot(url.fileName())};
+}
+
 LibraryLists buildLibraryLists(const QList<FileItem>& files, const CatalogIndex& catalog, const LibraryPlaces& places)
 {
     Q_ASSERT(catalog.size() == files.size()); // rows are read by catalogue position
-    // Position lists over the catalogue, sorted by the precomputed date keys, then turned into
+    // Key lists over the catalogue, sorted by the precomputed date keys, then turned into
     // records once: a 500,000-file catalogue is rebuilt without sorting records themselves.
-    std::map<ShelfKind, std::vector<qsizetype>> byShelf;
-    std::vector<qsizetype> recent, landed, shots;
-    const QSet<QString>& imageExts = TextIndexer::imageExts();
-
+    LibraryOrder order;
     for (qsizetype i = 0; i < files.size(); ++i) {
         const CatalogRow& row = catalog.row(i);
-        const FileItem& file = files[i];
-        if (const auto kind = Shelves::of(row.lowerExtension))
-            byShelf[*kind].push_back(i);
-        if (row.arrival > places.recentCutoff)
-            recent.push_back(i);
-        if (directlyIn(file.url, places.downloads) || directlyIn(file.url, places.desktop))
-            landed.push_back(i);
-        if (imageExts.contains(row.lowerExtension) && Scanner::looksLikeScreenshot(file.url.fileName()))
-            shots.push_back(i);
+        const LibraryMembership in = membershipOf(files[i].url, row.lowerExtension, row.arrival, places);
+        if (in.shelf)
+            order.shelves[*in.shelf].push_back({row.recency, i});
+        if (in.recent)
+            order.recent.push_back({row.arrival, i});
+        if (in.landed)
+            order.landed.push_back({row.arrival, i});
+        if (in.screenshot)
+            order.screenshots.push_back({row.arrival, i});
     }
 
     LibraryLists lists;
-    for (auto& [kind, positions] : byShelf) {
-        sortNewestFirst(positions, catalog, &CatalogRow::recency);
-        lists.shelves[kind] = pick(files, positions);
+    for (auto& [kind, keys] : order.shelves) {
+        sortNewestFirst(keys);
+        lists.shelves[kind] = pick(files, keys);
     }
-    sortNewestFirst(recent, catalog, &CatalogRow::arrival);
-    sortNewestFirst(landed, catalog, &CatalogRow::arrival);
-    if (landed.size() > size_t(justLandedCount))
-        landed.resize(size_t(justLandedCount));
-    sortNewestFirst(shots, catalog, &CatalogRow::arrival);
-    lists.recent = pick(files, recent);
-    lists.justLanded = pick(files, landed);
-    lists.screenshots = pick(files, shots);
+    sortNewestFirst(order.recent);
+    sortNewestFirst(order.landed);
+    sortNewestFirst(order.screenshots);
+    lists.recent = pick(files, order.recent);
+    lists.justLanded = pick(files, order.landed, std::min(order.landed.size(), size_t(justLandedCount)));
+    lists.screenshots = pick(files, order.screenshots);
+    lists.order = std::move(order);
     return lists;
 }
 
@@ -114,6 +130,8 @@ bool bringUpTo(LibraryLists& lists, const LibraryPlaces& built, const LibraryPla
     // Newest first by arrival: what has aged out is a run at the end.
     while (!lists.recent.isEmpty() && arrivalKey(lists.recent.last()) <= now.recentCutoff)
         lists.recent.removeLast();
+    if (lists.order.recent.size() > size_t(lists.recent.size()))
+        lists.order.recent.resize(size_t(lists.recent.size()));
     return true;
 }
 

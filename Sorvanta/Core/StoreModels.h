@@ -50,7 +50,7 @@ public:
     FileListModel* shelf(ShelfKind kind) const { return m_shelves.at(kind); }
 
 private:
-    // A file model that takes the store's list anew on each of its change signals.
+    // A file model that reads the store's list anew after each of its change signals.
     FileListModel* follow(const QList<FileItem>& (AppStore::*list)() const, void (AppStore::*changed)());
 
     AppStore& m_store;

@@ -41,23 +41,22 @@ void addFolderContents(QHash<FileUrl, FileUrl>& changes, const QList<FileItem>& 
     using Move = std::optional<std::pair<QStringView, QStringView>>; // (folder, destination)
     QHash<QStringView, Move> byParent;
     for (const FileItem& file : files) {
-        const QString& path = file.url.path();
-        const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
-        if (slash <= 0)
-            continue;
-        const QStringView parent = QStringView(path).left(slash);
+        const QString& parent = file.url.folderPath();
+        if (parent.size() <= 1)
+            continue; // the root, or directly in it
         auto known = byParent.constFind(parent);
         if (known == byParent.constEnd()) {
             Move move;
-            for (qsizetype cut = slash; cut > 0 && !move; cut = path.lastIndexOf(QLatin1Char('/'), cut - 1)) {
-                const auto it = folders.constFind(QStringView(path).left(cut));
+            for (qsizetype cut = parent.size(); cut > 0 && !move; cut = parent.lastIndexOf(QLatin1Char('/'), cut - 1)) {
+                const auto it = folders.constFind(QStringView(parent).left(cut));
                 if (it != folders.constEnd())
                     move = std::make_pair(it.key(), it.value());
             }
             known = byParent.insert(parent, move);
         }
         if (*known && !changes.contains(file.url))
-            changes.insert(file.url, FileUrl::fromPath((*known)->second.toString() + path.mid((*known)->first.size())));
+            changes.insert(file.url, FileUrl::fromPath((*known)->second.toString() + parent.mid((*known)->first.size())
+                                                       + QLatin1Char('/') + file.url.fileName()));
     }
 }
 
@@ -121,10 +120,13 @@ void AppStore::relocate(const QHash<FileUrl, FileUrl>& moved)
         m_upkeepSinceScan->append({{}, moved});
     // A moved or renamed folder carries every catalogued file below it along. Keys that are
     // catalogued files need no prefix test, so a plain rename stays one hash lookup per file.
-    QHash<QStringView, QStringView> folders; // views of `moved`'s paths, which outlive them
+    QStringList paths; // what the views below look at (moving a QString keeps its text in place)
+    QHash<QStringView, QStringView> folders;
     for (auto it = moved.constBegin(); it != moved.constEnd(); ++it)
-        if (!m_catalog.position(it.key()))
-            folders.insert(QStringView(it.key().path()), QStringView(it.value().path()));
+        if (!m_catalog.position(it.key())) {
+            paths << it.key().path() << it.value().path();
+            folders.insert(paths[paths.size() - 2], paths.last());
+        }
     QHash<FileUrl, FileUrl> changes = moved;
     if (!folders.isEmpty())
         addFolderContents(changes, m_files, folders);

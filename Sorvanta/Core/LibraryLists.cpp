@@ -36,10 +36,8 @@ QList<FileItem> pick(const QList<FileItem>& files, const std::vector<qsizetype>&
 // True when the file lies directly in `folder` (not in one of its subfolders).
 bool directlyIn(const FileUrl& file, const QString& folder)
 {
-    const QString& path = file.path();
-    return path.size() > folder.size() + 1 && path.startsWith(folder)
-        && path.at(folder.size()) == QLatin1Char('/')
-        && path.lastIndexOf(QLatin1Char('/')) == folder.size();
+    // The file's path is `folder`, "/" and its name, so an empty `folder` stands for the root.
+    return folder != QLatin1String("/") && file.folderPath() == (folder.isEmpty() ? QStringLiteral("/") : folder);
 }
 
 } // namespace

@@ -82,6 +82,8 @@ inline size_t qHash(const FileUrl& url, size_t seed = 0) { return qHashMulti(see
 
 } // namespace Sorvanta
 
+Q_DECLARE_TYPEINFO(Sorvanta::FileUrl, Q_RELOCATABLE_TYPE);
+
 template <> struct std::hash<Sorvanta::FileUrl> {
     size_t operator()(const Sorvanta::FileUrl& url) const noexcept { return qHash(url); }
 };

@@ -31,14 +31,14 @@ void relocateKeys(Map& map, const QHash<FileUrl, FileUrl>& moved)
         map.insert(to, std::move(value));
 }
 
-// The catalogued files below moved folders (`folders`: each moved path to its destination),
-// each to its place below the folder's destination. A file whose folder and the folder above
-// both moved follows the nearer one. Each folder that holds catalogued files is looked up once,
-// through views of the paths, not copies.
+// The catalogued files below moved folders (`folders`: the folder path and name of each moved
+// location, to its destination), each to its place below the folder's destination. A file whose
+// folder and the folder above both moved follows the nearer one. Each folder that holds
+// catalogued files is looked up once, through views of the paths, not copies.
 void addFolderContents(QHash<FileUrl, FileUrl>& changes, const QList<FileItem>& files,
-                       const QHash<QStringView, QStringView>& folders)
+                       const QHash<std::pair<QStringView, QStringView>, const FileUrl*>& folders)
 {
-    using Move = std::optional<std::pair<QStringView, QStringView>>; // (folder, destination)
+    using Move = std::optional<std::pair<qsizetype, const FileUrl*>>; // (the folder's path length, destination)
     QHash<QStringView, Move> byParent;
     for (const FileItem& file : files) {
         const QString& parent = file.url.folderPath();
@@ -47,15 +47,18 @@ void addFolderContents(QHash<FileUrl, FileUrl>& changes, const QList<FileItem>& 
         auto known = byParent.constFind(parent);
         if (known == byParent.constEnd()) {
             Move move;
-            for (qsizetype cut = parent.size(); cut > 0 && !move; cut = parent.lastIndexOf(QLatin1Char('/'), cut - 1)) {
-                const auto it = folders.constFind(QStringView(parent).left(cut));
+            for (qsizetype cut = parent.size(); cut > 0 && !move;) {
+                const qsizetype slash = parent.lastIndexOf(QLatin1Char('/'), cut - 1);
+                const QStringView folder = slash == 0 ? QStringView(u"/") : QStringView(parent).left(slash);
+                const auto it = folders.constFind({folder, QStringView(parent).sliced(slash + 1, cut - slash - 1)});
                 if (it != folders.constEnd())
-                    move = std::make_pair(it.key(), it.value());
+                    move = std::make_pair(cut, *it);
+                cut = slash;
             }
             known = byParent.insert(parent, move);
         }
         if (*known && !changes.contains(file.url))
-            changes.insert(file.url, FileUrl::fromPath((*known)->second.toString() + parent.mid((*known)->first.size())
+            changes.insert(file.url, FileUrl::fromPath((*known)->second->path() + parent.mid((*known)->first)
                                                        + QLatin1Char('/') + file.url.fileName()));
     }
 }
@@ -120,13 +123,10 @@ void AppStore::relocate(const QHash<FileUrl, FileUrl>& moved)
         m_upkeepSinceScan->append({{}, moved});
     // A moved or renamed folder carries every catalogued file below it along. Keys that are
     // catalogued files need no prefix test, so a plain rename stays one hash lookup per file.
-    QStringList paths; // what the views below look at (moving a QString keeps its text in place)
-    QHash<QStringView, QStringView> folders;
+    QHash<std::pair<QStringView, QStringView>, const FileUrl*> folders; // views into `moved`, which outlives them
     for (auto it = moved.constBegin(); it != moved.constEnd(); ++it)
-        if (!m_catalog.position(it.key())) {
-            paths << it.key().path() << it.value().path();
-            folders.insert(paths[paths.size() - 2], paths.last());
-        }
+        if (!m_catalog.position(it.key()))
+            folders.insert({it.key().folderPath(), it.key().fileName()}, &it.value());
     QHash<FileUrl, FileUrl> changes = moved;
     if (!folders.isEmpty())
         addFolderContents(changes, m_files, folders);

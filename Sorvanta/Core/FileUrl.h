@@ -57,7 +57,10 @@ public:
 
     friend bool operator==(const FileUrl& a, const FileUrl& b)
     {
-        return a.m_name == b.m_name && sameText(a.m_folder, b.m_folder);
+        // The lengths first: they are in the objects, so most unequal pairs differ without a
+        // look at either text.
+        return a.m_name.size() == b.m_name.size() && a.m_folder.size() == b.m_folder.size()
+            && a.m_name == b.m_name && sameText(a.m_folder, b.m_folder);
     }
     // The order of the whole paths' UTF-16 code units, as QString::compare (case sensitive)
     // gives it, worked out on the pieces.
@@ -77,8 +80,12 @@ private:
     QString m_name;   // "/" for the root; empty only for the empty location
 };
 
-// Combined from the pieces, which equal locations share.
-inline size_t qHash(const FileUrl& url, size_t seed = 0) { return qHashMulti(seed, url.folderPath(), url.fileName()); }
+// Combined from the pieces, which equal locations share: the folder's hash seeds the name's.
+// (qHashMulti would hash each piece with no seed, which takes Qt's slow path for texts.)
+inline size_t qHash(const FileUrl& url, size_t seed = 0)
+{
+    return qHash(url.fileName(), qHash(url.folderPath(), seed));
+}
 
 } // namespace Sorvanta
 

@@ -110,7 +110,7 @@ bool bringUpTo(LibraryLists& lists, const LibraryPlaces& built, const LibraryPla
     if (now.downloads != built.downloads || now.desktop != built.desktop || now.recentCutoff < built.recentCutoff)
         return false;
     // Newest first by arrival: what has aged out is a run at the end.
-    while (!lists.recent.isEmpty() && arrivalKey(lists.recent.last()) <= now.recentCutoff)
+    while (!lists.recent.isEmpty() && arrivalKey(lists.recent.constLast()) <= now.recentCutoff)
         lists.recent.removeLast();
     return true;
 }

@@ -81,14 +81,19 @@ QString FileUrl::path() const
 {
     if (m_folder.isEmpty())
         return m_name; // the root, or the empty location
-    if (m_folder.size() == 1)
-        return m_folder + m_name;
     QString out;
-    out.reserve(m_folder.size() + 1 + m_name.size());
-    out.append(m_folder);
-    out.append(QLatin1Char('/'));
-    out.append(m_name);
+    writePath(out);
     return out;
+}
+
+void FileUrl::writePath(QString& out) const
+{
+    out.reserve(m_folder.size() + 1 + m_name.size()); // before emptying, which would allocate for a null text
+    out.resize(0);
+    out.append(m_folder);
+    if (m_folder.size() > 1)
+        out.append(QLatin1Char('/'));
+    out.append(m_name);
 }
 
 QUrl FileUrl::toQUrl() const

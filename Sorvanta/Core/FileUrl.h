@@ -35,6 +35,8 @@ public:
     bool isEmpty() const { return m_name.isEmpty(); }
     // The whole path, put together on each call.
     QString path() const;
+    // The whole path written over `out`, whose storage is reused: for loops that only look paths up.
+    void writePath(QString& out) const;
     // The path of the folder that holds it ("/" for an entry of the root); empty for the root
     // itself and for the empty location.
     const QString& folderPath() const { return m_folder; }

@@ -107,6 +107,9 @@ TEST(FileUrlPieces, EveryWayOfMakingALocationGivesEqualLocationsAndHashes)
             SCOPED_TRACE(path.toStdString() + " made by " + how);
             EXPECT_EQ(other, url);
             EXPECT_EQ(other.path(), url.path());
+            QString buffer = QStringLiteral("/a longer text left over from an earlier location");
+            other.writePath(buffer);
+            EXPECT_EQ(buffer, url.path());
             EXPECT_EQ(other.fileName(), url.fileName());
             EXPECT_EQ(other.folderPath(), url.folderPath());
             EXPECT_EQ(qHash(other), qHash(url));
@@ -125,6 +128,11 @@ TEST(FileUrlPieces, TheRootAndTheEmptyLocationStayApart)
     EXPECT_NE(root, empty);
     EXPECT_EQ(root.path(), "/");
     EXPECT_EQ(empty.path(), "");
+    QString buffer = QStringLiteral("/left over");
+    root.writePath(buffer);
+    EXPECT_EQ(buffer, "/");
+    empty.writePath(buffer);
+    EXPECT_EQ(buffer, "");
     EXPECT_EQ(root.fileName(), "/");
     EXPECT_EQ(empty.fileName(), "");
     EXPECT_EQ(root.folderPath(), "");

@@ -29,7 +29,11 @@ CatalogIndex CatalogIndex::build(const QList<FileItem>& files)
     index.m_positions.reserve(files.size());
     for (qsizetype i = 0; i < files.size(); ++i) {
         const FileItem& file = files[i];
-        index.m_rows.push_back({file.url.fileName().toLower(), file.url.lowerExtension(),
+        // A copy of its own even when the name is lower-case already: the rows' names then lie
+        // together in memory, in the order each keystroke's search reads them.
+        QString lowerName = file.url.fileName().toLower();
+        lowerName.detach();
+        index.m_rows.push_back({std::move(lowerName), file.url.lowerExtension(),
                                 QueryFilter::Rule::extensionKey(file.url), recencyKey(file),
                                 arrivalKey(file), {}, {}});
         index.m_positions.insert(file.url, i);

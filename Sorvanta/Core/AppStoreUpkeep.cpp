@@ -32,33 +32,35 @@ void relocateKeys(Map& map, const QHash<FileUrl, FileUrl>& moved)
         map.insert(to, std::move(value));
 }
 
-// The catalogued files below moved folders (`folders`: each moved path to its destination),
-// each to its place below the folder's destination. A file whose folder and the folder above
-// both moved follows the nearer one. Each folder that holds catalogued files is looked up once,
-// through views of the paths, not copies.
+// The catalogued files below moved folders (`folders`: the folder path and name of each moved
+// location, to its destination), each to its place below the folder's destination. A file whose
+// folder and the folder above both moved follows the nearer one. Each folder that holds
+// catalogued files is looked up once, through views of the paths, not copies.
 void addFolderContents(QHash<FileUrl, FileUrl>& changes, const QList<FileItem>& files,
-                       const QHash<QStringView, QStringView>& folders)
+                       const QHash<std::pair<QStringView, QStringView>, const FileUrl*>& folders)
 {
-    using Move = std::optional<std::pair<QStringView, QStringView>>; // (folder, destination)
+    using Move = std::optional<std::pair<qsizetype, const FileUrl*>>; // (the folder's path length, destination)
     QHash<QStringView, Move> byParent;
     for (const FileItem& file : files) {
-        const QString& path = file.url.path();
-        const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
-        if (slash <= 0)
-            continue;
-        const QStringView parent = QStringView(path).left(slash);
+        const QString& parent = file.url.folderPath();
+        if (parent.size() <= 1)
+            continue; // the root, or directly in it
         auto known = byParent.constFind(parent);
         if (known == byParent.constEnd()) {
             Move move;
-            for (qsizetype cut = slash; cut > 0 && !move; cut = path.lastIndexOf(QLatin1Char('/'), cut - 1)) {
-                const auto it = folders.constFind(QStringView(path).left(cut));
+            for (qsizetype cut = parent.size(); cut > 0 && !move;) {
+                const qsizetype slash = parent.lastIndexOf(QLatin1Char('/'), cut - 1);
+                const QStringView folder = slash == 0 ? QStringView(u"/") : QStringView(parent).left(slash);
+                const auto it = folders.constFind({folder, QStringView(parent).sliced(slash + 1, cut - slash - 1)});
                 if (it != folders.constEnd())
-                    move = std::make_pair(it.key(), it.value());
+                    move = std::make_pair(cut, *it);
+                cut = slash;
             }
             known = byParent.insert(parent, move);
         }
         if (*known && !changes.contains(file.url))
-            changes.insert(file.url, FileUrl::fromPath((*known)->second.toString() + path.mid((*known)->first.size())));
+            changes.insert(file.url, FileUrl::fromPath((*known)->second->path() + parent.mid((*known)->first)
+                                                       + QLatin1Char('/') + file.url.fileName()));
     }
 }
 
@@ -158,10 +160,10 @@ void AppStore::relocate(const QHash<FileUrl, FileUrl>& moved)
     QHash<FileUrl, FileUrl> changes = moved;
     if (records.size() < size_t(moved.size())) {
         // Only folders that hold catalogued files send the walk over the catalogue.
-        QHash<QStringView, QStringView> folders; // views of `moved`'s paths, which outlive them
+        QHash<std::pair<QStringView, QStringView>, const FileUrl*> folders; // views into `moved`, which outlives them
         for (auto it = moved.constBegin(); it != moved.constEnd(); ++it)
             if (!m_catalog.position(it.key()) && m_catalog.mayHoldFiles(it.key()))
-                folders.insert(QStringView(it.key().path()), QStringView(it.value().path()));
+                folders.insert({it.key().folderPath(), it.key().fileName()}, &it.value());
         if (!folders.isEmpty())
             addFolderContents(changes, m_files, folders);
         if (changes.size() > moved.size()) {

@@ -32,24 +32,28 @@ CatalogIndex CatalogIndex::build(const QList<FileItem>& files)
     QString folder;
     for (qsizetype i = 0; i < files.size(); ++i) {
         const FileItem& file = files[i];
-        index.m_rows.push_back({file.url.fileName().toLower(), file.url.lowerExtension(),
+        // A copy of its own even when the name is lower-case already: the rows' names then lie
+        // together in memory, in the order each keystroke's search reads them.
+        QString lowerName = file.url.fileName().toLower();
+        lowerName.detach();
+        index.m_rows.push_back({std::move(lowerName), file.url.lowerExtension(),
                                 QueryFilter::Rule::extensionKey(file.url), recencyKey(file),
                                 arrivalKey(file), {}, {}});
         index.m_ids.insert(file.url, i);
         index.m_positionOf.push_back(i);
-        index.addFoldersOf(file.url.path(), folder);
+        index.addFoldersOf(file.url, folder);
     }
     return index;
 }
 
-// `previous`: the folder of the path before, which files of one folder mostly share in
+// `previous`: the folder of the file before, which files of one folder mostly share in
 // catalogue order; it is looked up only when the folder changes.
-void CatalogIndex::addFoldersOf(const QString& path, QString& previous)
+void CatalogIndex::addFoldersOf(const FileUrl& file, QString& previous)
 {
-    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
-    if (slash <= 0 || QStringView(path).left(slash) == previous)
-        return;
-    previous = path.left(slash);
+    const QString& parent = file.folderPath();
+    if (parent.size() <= 1 || parent == previous)
+        return; // the root holds every file and is never a moved folder
+    previous = parent;
     for (QString folder = previous; !m_folders.contains(folder);) {
         m_folders.insert(folder);
         const qsizetype up = folder.lastIndexOf(QLatin1Char('/'));
@@ -151,7 +155,7 @@ void CatalogIndex::relocate(const std::vector<RecordMove>& moves)
         const RecordMove& move = moves[k];
         if (ids[k] < 0)
             continue;
-        addFoldersOf(move.to.path(), folder);
+        addFoldersOf(move.to, folder);
         m_ids.insert(move.to, ids[k]);
         CatalogRow& row = m_rows[size_t(move.position)];
         row.lowerName = move.to.fileName().toLower();

@@ -101,7 +101,7 @@ private:
     std::vector<qsizetype> m_positionOf;
     // Every folder that holds catalogued files, and every folder above one.
     QSet<QString> m_folders;
-    void addFoldersOf(const QString& path, QString& previous);
+    void addFoldersOf(const FileUrl& file, QString& previous);
 };
 
 } // namespace Sorvanta

@@ -58,8 +58,12 @@ struct KeepFolders {
 // (a translated name, another place) is recognised by the path lying inside it.
 bool isIn(const FileItem& file, const FileUrl& folder, QLatin1String usualName)
 {
-    if (folder.isEmpty() || folder.fileName() == usualName)
-        return file.url.path().contains(QLatin1Char('/') + usualName + QLatin1Char('/'));
+    if (folder.isEmpty() || folder.fileName() == usualName) {
+        // The path holds "/Name/" exactly when the file's folder holds it or ends in "/Name".
+        const QString& in = file.url.folderPath();
+        const QString marked = QLatin1Char('/') + usualName;
+        return in.endsWith(marked) || in.contains(marked + QLatin1Char('/'));
+    }
     return file.url != folder && file.url.isInside(folder);
 }
 

@@ -12,6 +12,11 @@ namespace Sorvanta {
 // A local file location: an absolute, cleaned path. It is the identity of catalogue records,
 // so two spellings of one path ("a//b/", "a/./b") must compare equal; QUrl appears only at the
 // edges (QML, JSON files, D-Bus).
+//
+// The path is kept in two pieces, split at its last "/": the folder's path and the name. The
+// files of one folder that a walk met share one copy of the folder's text, so a catalogue holds
+// each folder's path once, not once per file. The split is the same however a location was
+// made, so equal locations have equal pieces.
 class FileUrl {
 public:
     FileUrl() = default;
@@ -19,20 +24,28 @@ public:
     // An absolute path; "." and ".." segments and doubled or trailing slashes are removed.
     // A relative or empty path gives the empty location.
     static FileUrl fromPath(const QString& path);
-    // A path known to be absolute and clean already (built from a clean folder path and entry
-    // names, as a folder walk does), taken as it is.
-    static FileUrl fromCleanPath(QString path) { return FileUrl(std::move(path)); }
+    // A path known to be absolute and clean already, taken as it is.
+    static FileUrl fromCleanPath(const QString& path);
+    // The entry `name` (one component: no "/", not "." or "..") of the clean absolute folder
+    // `folder`, whose text is shared rather than copied: a folder walk builds its files this way.
+    static FileUrl fromCleanParts(const QString& folder, const QString& name);
     // Only file: URLs are accepted; anything else gives the empty location.
     static FileUrl fromQUrl(const QUrl& url);
 
-    bool isEmpty() const { return m_path.isEmpty(); }
-    const QString& path() const { return m_path; }
+    bool isEmpty() const { return m_name.isEmpty(); }
+    // The whole path, put together on each call.
+    QString path() const;
+    // The whole path written over `out`, whose storage is reused: for loops that only look paths up.
+    void writePath(QString& out) const;
+    // The path of the folder that holds it ("/" for an entry of the root); empty for the root
+    // itself and for the empty location.
+    const QString& folderPath() const { return m_folder; }
     QUrl toQUrl() const;
     // "file:///…" with every character outside the unreserved set percent-encoded.
     QString toEncodedString() const;
 
     // The last path component ("/" for the root).
-    QString fileName() const;
+    const QString& fileName() const { return m_name; }
     // The text after the last "." of the name, as written; empty for "name", ".hidden" and "name.".
     QString pathExtension() const;
     // pathExtension() lower-cased with full Unicode case mapping.
@@ -44,23 +57,42 @@ public:
     // True when this is `folder` itself or lies anywhere below it.
     bool isInside(const FileUrl& folder) const;
 
-    friend bool operator==(const FileUrl&, const FileUrl&) = default;
-    friend std::strong_ordering operator<=>(const FileUrl& a, const FileUrl& b)
+    friend bool operator==(const FileUrl& a, const FileUrl& b)
     {
-        const int c = QString::compare(a.m_path, b.m_path, Qt::CaseSensitive);
-        return c < 0 ? std::strong_ordering::less
-                     : (c > 0 ? std::strong_ordering::greater : std::strong_ordering::equal);
+        // The lengths first: they are in the objects, so most unequal pairs differ without a
+        // look at either text.
+        return a.m_name.size() == b.m_name.size() && a.m_folder.size() == b.m_folder.size()
+            && a.m_name == b.m_name && sameText(a.m_folder, b.m_folder);
     }
+    // The order of the whole paths' UTF-16 code units, as QString::compare (case sensitive)
+    // gives it, worked out on the pieces.
+    friend std::strong_ordering operator<=>(const FileUrl& a, const FileUrl& b);
 
 private:
-    explicit FileUrl(QString cleaned) : m_path(std::move(cleaned)) {}
-    QString m_path;
+    FileUrl(QString folder, QString name) : m_folder(std::move(folder)), m_name(std::move(name)) {}
+    // Splits a clean absolute path.
+    static FileUrl split(const QString& path);
+    // Folders of one walk share their text, so most equal folders are one block.
+    static bool sameText(const QString& a, const QString& b)
+    {
+        return (a.constData() == b.constData() && a.size() == b.size()) || a == b;
+    }
+
+    QString m_folder; // "/" for an entry of the root; empty for the root and the empty location
+    QString m_name;   // "/" for the root; empty only for the empty location
 };
 
-inline size_t qHash(const FileUrl& url, size_t seed = 0) { return qHash(url.path(), seed); }
+// Combined from the pieces, which equal locations share: the folder's hash seeds the name's.
+// (qHashMulti would hash each piece with no seed, which takes Qt's slow path for texts.)
+inline size_t qHash(const FileUrl& url, size_t seed = 0)
+{
+    return qHash(url.fileName(), qHash(url.folderPath(), seed));
+}
 
 } // namespace Sorvanta
 
+Q_DECLARE_TYPEINFO(Sorvanta::FileUrl, Q_RELOCATABLE_TYPE);
+
 template <> struct std::hash<Sorvanta::FileUrl> {
-    size_t operator()(const Sorvanta::FileUrl& url) const noexcept { return qHash(url.path()); }
+    size_t operator()(const Sorvanta::FileUrl& url) const noexcept { return qHash(url); }
 };

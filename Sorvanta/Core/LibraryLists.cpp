@@ -38,10 +38,8 @@ QList<FileItem> pick(const QList<FileItem>& files, const std::vector<ListKey>& k
 // True when the file lies directly in `folder` (not in one of its subfolders).
 bool directlyIn(const FileUrl& file, const QString& folder)
 {
-    const QString& path = file.path();
-    return path.size() > folder.size() + 1 && path.startsWith(folder)
-        && path.at(folder.size()) == QLatin1Char('/')
-        && path.lastIndexOf(QLatin1Char('/')) == folder.size();
+    // The file's path is `folder`, "/" and its name, so an empty `folder` stands for the root.
+    return folder != QLatin1String("/") && file.folderPath() == (folder.isEmpty() ? QStringLiteral("/") : folder);
 }
 
 } // namespace
@@ -128,7 +126,7 @@ bool bringUpTo(LibraryLists& lists, const LibraryPlaces& built, const LibraryPla
     if (now.downloads != built.downloads || now.desktop != built.desktop || now.recentCutoff < built.recentCutoff)
         return false;
     // Newest first by arrival: what has aged out is a run at the end.
-    while (!lists.recent.isEmpty() && arrivalKey(lists.recent.last()) <= now.recentCutoff)
+    while (!lists.recent.isEmpty() && arrivalKey(lists.recent.constLast()) <= now.recentCutoff)
         lists.recent.removeLast();
     if (lists.order.recent.size() > size_t(lists.recent.size()))
         lists.order.recent.resize(size_t(lists.recent.size()));

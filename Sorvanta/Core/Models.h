@@ -76,6 +76,14 @@ public:
 
 size_t qHash(const FileItem& item, size_t seed = 0);
 
+} // namespace Sorvanta
+
+// A record moves as plain bytes (each of its members does), so a growing catalogue list is
+// reallocated in place instead of copied into a second block while the first is still held.
+Q_DECLARE_TYPEINFO(Sorvanta::FileItem, Q_RELOCATABLE_TYPE);
+
+namespace Sorvanta {
+
 // A file proposed for a cleanup pile.
 struct SweepItem {
     Q_GADGET

@@ -11,29 +11,24 @@ namespace Sorvanta {
 namespace {
 
 // The search runs every rule over the whole catalogue on each keystroke, so the helpers below
-// read the stored path in place instead of building name and extension strings per file.
+// read the stored name in place instead of building name and extension strings per file.
 
 QStringView fileNameOf(const FileUrl& url)
 {
-    const QString& path = url.path();
-    if (path == QLatin1String("/"))
-        return path;
-    return QStringView(path).mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+    return url.fileName();
 }
 
-// The same extension as FileUrl::pathExtension(), as a view into the path. Scanning back from the
+// The same extension as FileUrl::pathExtension(), as a view into the name. Scanning back from the
 // end stops at the last dot, so only the extension itself is read.
 QStringView extensionOf(const FileUrl& url)
 {
-    const QString& path = url.path();
-    const QChar* data = path.constData();
-    const qsizetype size = path.size();
+    const QString& name = url.fileName();
+    const QChar* data = name.constData();
+    const qsizetype size = name.size();
     for (qsizetype i = size - 1; i > 0; --i) {
-        if (data[i] == u'/')
-            return {};
         if (data[i] == u'.') {
             // A name that ends in a dot or begins with its only dot has no extension.
-            if (i == size - 1 || data[i - 1] == u'/')
+            if (i == size - 1)
                 return {};
             return QStringView(data + i + 1, size - i - 1);
         }

@@ -38,7 +38,7 @@ bool isProject(const QStringList& entryNames)
 FileItem makeItem(const Platform::WalkedFile& walked, const Platform::FileMetadataReader& metadata)
 {
     FileItem item;
-    item.url = FileUrl::fromCleanPath(walked.path); // the walk builds its paths clean
+    item.url = walked.url;
     item.size = walked.size;
     item.modified = walked.modified;
     item.added = metadata.added(item.url, walked.birth);
@@ -75,7 +75,8 @@ public:
     {
         // A project extension: the name ends in it after at least one other character (a walk
         // reports no name that begins with ".").
-        if (walked.path.endsWith(QLatin1String(".xcodeproj")) || walked.path.endsWith(QLatin1String(".xcworkspace")))
+        const QString& name = walked.url.fileName();
+        if (name.endsWith(QLatin1String(".xcodeproj")) || name.endsWith(QLatin1String(".xcworkspace")))
             return;
         FileItem item = makeItem(walked, m_metadata);
         if (walked.topLevel)

@@ -255,8 +255,10 @@ IndexEntries TextIndexer::cached(const QList<FileItem>& files) const
     waitUntilLoaded();
     IndexEntries fresh;
     std::lock_guard lock(m_lock);
+    QString path;
     for (const FileItem& file : files) {
-        const auto it = m_cache.constFind(file.url.path());
+        file.url.writePath(path);
+        const auto it = m_cache.constFind(path);
         if (it != m_cache.constEnd() && it->mtime == mtimeOf(file))
             fresh.insert(file.url, *it);
     }

@@ -136,7 +136,7 @@ Entry lookAt(int fd, const QString& path, size_t pathBytes, const Listing& listi
         return Entry::folder;
     if (!S_ISREG(st.stx_mode))
         return Entry::passedOver;
-    file.path = childPath(path, listing.names[qsizetype(i)]);
+    file.url = FileUrl::fromCleanParts(path, listing.names[qsizetype(i)]);
     file.size = 0;
     if (st.stx_mask & STATX_BLOCKS)
         file.size = qint64(st.stx_blocks) * 512;

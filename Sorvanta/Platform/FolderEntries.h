@@ -23,7 +23,7 @@ struct Listing {
 // fails part way (a partial listing would pass files over silently).
 std::optional<Listing> readListing(int fd);
 
-// Exactly as long as needed: the catalogue keeps one such path per file.
+// Exactly as long as needed: the catalogue keeps one such path per folder, shared by its files.
 QString childPath(const QString& folder, const QString& name);
 
 // A path the system cannot take whole (with its terminating zero) names nothing: a file there

@@ -12,7 +12,7 @@ namespace Sorvanta::Platform {
 
 // One regular file met by a walk, with what the filesystem says of it.
 struct WalkedFile {
-    QString path;          // absolute and clean: the walked folder's path, "/" and the entry names below it
+    FileUrl url;           // the folder's path (one text shared by the files of a folder) and the entry name
     qint64 size = 0;       // allocated bytes (blocks × 512), else the logical size
     OptionalDate modified; // content modification time
     OptionalDate birth;    // birth time, when the filesystem records one

@@ -40,8 +40,7 @@ QList<FolderEntry> listFolderEntries(const FileUrl& folder)
         ::close(fd);
         return out;
     }
-    const bool atRoot = folder.path() == QLatin1String("/");
-    const QString prefix = folder.path() + QLatin1Char('/');
+    const QString folderPath = folder.path(); // shared by the entries' locations
     std::vector<std::string> names;
     while (const struct dirent* e = ::readdir(dir)) {
         if (e->d_name[0] == '.')
@@ -56,7 +55,7 @@ QList<FolderEntry> listFolderEntries(const FileUrl& folder)
         if (!roundTrips(raw, name))
             continue;
         FolderEntry entry;
-        entry.url = FileUrl::fromCleanPath(atRoot ? QLatin1Char('/') + name : prefix + name);
+        entry.url = FileUrl::fromCleanParts(folderPath, name);
         struct statx st {};
         if (::statx(::dirfd(dir), raw.c_str(), AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT | AT_STATX_SYNC_AS_STAT,
                     STATX_TYPE | STATX_SIZE | STATX_BLOCKS | STATX_MTIME | STATX_BTIME, &st) == 0) {

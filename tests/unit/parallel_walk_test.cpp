@@ -37,7 +37,7 @@ public:
     void file(const Platform::WalkedFile& f) override
     {
         seen << QString("%1|%2|%3|%4|%5")
-                    .arg(f.path)
+                    .arg(f.url.path())
                     .arg(f.size)
                     .arg(f.modified ? f.modified->toMSecsSinceEpoch() : -1)
                     .arg(f.birth ? f.birth->toMSecsSinceEpoch() : -1)
@@ -190,7 +190,7 @@ TEST(ParallelWalk, AFolderReplacedByASymlinkWhileQueuedIsNotFollowed)
             }
             return true;
         }
-        void file(const Platform::WalkedFile& f) override { seen << f.path; }
+        void file(const Platform::WalkedFile& f) override { seen << f.url.path(); }
         QStringList seen;
 
     private:

@@ -10,6 +10,15 @@ namespace {
 // What changes in one list: members whose record moved in place, members that leave (both by
 // index) and records that join.
 struct ListEdit {
+    // A record the list holds (`mustHold`) or may hold, found later with the others: one pass
+    // over the sorted keys finds thousands of records for far fewer cache misses than a binary
+    // search each.
+    struct Lookup {
+        ListKey key;
+        bool stays = false; // a member afterwards too
+        bool mustHold = true;
+    };
+    std::vector<Lookup> lookups;
     std::vector<qsizetype> replaced;
     std::vector<qsizetype> dropped;
     std::vector<ListKey> added;
@@ -20,14 +29,40 @@ struct LibraryEdit {
     ListEdit recent, landed, screenshots;
 };
 
-std::optional<qsizetype> find(const std::vector<ListKey>* keys, const ListKey& key)
+// The first key at or after `from` that does not come before `key`: a gallop from `from`, so
+// lookups made in key order each cost the logarithm of the distance from the one before.
+size_t gallop(const std::vector<ListKey>& keys, size_t from, const ListKey& key)
 {
-    if (!keys)
-        return std::nullopt;
-    const auto it = std::lower_bound(keys->begin(), keys->end(), key, comesBefore);
-    if (it == keys->end() || !(*it == key))
-        return std::nullopt;
-    return qsizetype(it - keys->begin());
+    size_t low = from, step = 1;
+    while (low + step < keys.size() && comesBefore(keys[low + step], key)) {
+        low += step;
+        step *= 2;
+    }
+    const auto begin = keys.begin() + qsizetype(low);
+    const auto end = keys.begin() + qsizetype(std::min(keys.size(), low + step + 1));
+    return size_t(std::lower_bound(begin, end, key, comesBefore) - keys.begin());
+}
+
+// Finds every looked-up record in `keys` (null: a list that does not exist yet). False when a
+// record the list must hold is not where its key puts it: the lists do not stand for the
+// catalogue they are meant to.
+bool resolve(ListEdit& edit, const std::vector<ListKey>* keys)
+{
+    std::sort(edit.lookups.begin(), edit.lookups.end(),
+              [](const ListEdit::Lookup& a, const ListEdit::Lookup& b) { return comesBefore(a.key, b.key); });
+    size_t cursor = 0;
+    for (const ListEdit::Lookup& lookup : edit.lookups) {
+        if (keys)
+            cursor = gallop(*keys, cursor, lookup.key);
+        if (keys && cursor < keys->size() && (*keys)[cursor] == lookup.key)
+            (lookup.stays ? edit.replaced : edit.dropped).push_back(qsizetype(cursor));
+        else if (lookup.mustHold)
+            return false;
+        else if (lookup.stays)
+            edit.added.push_back(lookup.key);
+    }
+    edit.lookups.clear();
+    return true;
 }
 
 const std::vector<ListKey>* shelfKeys(const LibraryOrder& order, ShelfKind kind)
@@ -36,31 +71,32 @@ const std::vector<ListKey>* shelfKeys(const LibraryOrder& order, ShelfKind kind)
     return it == order.shelves.end() ? nullptr : &it->second;
 }
 
-// Notes one record's change in one list. False when a member is not where its key puts it: the
-// lists do not stand for the catalogue they are meant to.
-bool note(ListEdit& edit, const std::vector<ListKey>* keys, const ListKey& key, bool was, bool is)
+// Notes one record's change in one list; a record that was a member is looked up later.
+void note(ListEdit& edit, const ListKey& key, bool was, bool is)
 {
-    if (was) {
-        const auto at = find(keys, key);
-        if (!at)
-            return false;
-        (is ? edit.replaced : edit.dropped).push_back(*at);
-    } else if (is) {
+    if (was)
+        edit.lookups.push_back({key, is, true});
+    else if (is)
         edit.added.push_back(key);
-    }
-    return true;
 }
 
-bool noteShelf(LibraryEdit& edit, const LibraryOrder& order, const ListKey& key,
-               std::optional<ShelfKind> was, std::optional<ShelfKind> is)
+void noteShelf(LibraryEdit& edit, const ListKey& key, std::optional<ShelfKind> was, std::optional<ShelfKind> is)
 {
     if (was && is && *was == *is)
-        return note(edit.shelves[*was], shelfKeys(order, *was), key, true, true);
-    if (was && !note(edit.shelves[*was], shelfKeys(order, *was), key, true, false))
-        return false;
+        return note(edit.shelves[*was], key, true, true);
+    if (was)
+        note(edit.shelves[*was], key, true, false);
     if (is)
-        note(edit.shelves[*is], nullptr, key, false, true);
-    return true;
+        note(edit.shelves[*is], key, false, true);
+}
+
+bool resolveAll(LibraryEdit& edit, const LibraryOrder& order)
+{
+    for (auto& [kind, shelfEdit] : edit.shelves)
+        if (!resolve(shelfEdit, shelfKeys(order, kind)))
+            return false;
+    return resolve(edit.recent, &order.recent) && resolve(edit.landed, &order.landed)
+        && resolve(edit.screenshots, &order.screenshots);
 }
 
 // Writes to a list in place. A list someone else shares is copied by the write anyway; its old
@@ -211,21 +247,24 @@ std::optional<LibraryChanges> relocateInLibrary(LibraryLists& lists, const QList
     if (!keysMatch(lists))
         return std::nullopt;
     // Every edit is worked out before any list changes, so that a mismatch leaves them whole.
-    // The dates stay, so a record stays in recent or out of it; whether it was a screenshot is
-    // what that list says (a binary search is cheaper than the name test that put it there).
+    // The dates stay, so a record stays in recent or out of it; whether an image was a screenshot
+    // is what that list says (finding it there is cheaper than the name test that put it there).
     LibraryEdit edit;
     for (const RecordMove& move : moved) {
         const CatalogRow& row = catalog.row(move.position);
         const LibraryMembership is = membershipOf(move.to, row.lowerExtension, row.arrival, places);
         const ListKey byRecency{row.recency, move.position}, byArrival{row.arrival, move.position};
         const QString fromExtension = move.from.lowerExtension();
-        const bool wasScreenshot = isImageExtension(fromExtension) && find(&lists.order.screenshots, byArrival);
-        if (!noteShelf(edit, lists.order, byRecency, Shelves::of(fromExtension), is.shelf)
-            || !note(edit.recent, &lists.order.recent, byArrival, is.recent, is.recent)
-            || !note(edit.landed, &lists.order.landed, byArrival, isLoose(move.from, places), is.landed)
-            || !note(edit.screenshots, &lists.order.screenshots, byArrival, wasScreenshot, is.screenshot))
-            return std::nullopt;
+        noteShelf(edit, byRecency, Shelves::of(fromExtension), is.shelf);
+        note(edit.recent, byArrival, is.recent, is.recent);
+        note(edit.landed, byArrival, isLoose(move.from, places), is.landed);
+        if (isImageExtension(fromExtension))
+            edit.screenshots.lookups.push_back({byArrival, is.screenshot, false});
+        else
+            note(edit.screenshots, byArrival, false, is.screenshot);
     }
+    if (!resolveAll(edit, lists.order))
+        return std::nullopt;
     return applyAll(edit, lists, files, superseded, nullptr);
 }
 
@@ -239,15 +278,16 @@ std::optional<LibraryChanges> removeFromLibrary(LibraryLists& lists, const QList
     positions.reserve(leaving.size());
     for (const LeavingRecord& record : leaving) {
         const ListKey byRecency{record.recency, record.position}, byArrival{record.arrival, record.position};
-        if (!noteShelf(edit, lists.order, byRecency, record.in.shelf, std::nullopt)
-            || !note(edit.recent, &lists.order.recent, byArrival, record.in.recent, false)
-            || !note(edit.landed, &lists.order.landed, byArrival, record.in.landed, false)
-            || !note(edit.screenshots, &lists.order.screenshots, byArrival, record.in.screenshot, false))
-            return std::nullopt;
+        noteShelf(edit, byRecency, record.in.shelf, std::nullopt);
+        note(edit.recent, byArrival, record.in.recent, false);
+        note(edit.landed, byArrival, record.in.landed, false);
+        note(edit.screenshots, byArrival, record.in.screenshot, false);
         positions.push_back(record.position);
     }
     if (positions.empty())
         return LibraryChanges{};
+    if (!resolveAll(edit, lists.order))
+        return std::nullopt;
     const PositionShift shift(positions, formerSize);
     return applyAll(edit, lists, files, superseded, &shift);
 }

@@ -14,6 +14,7 @@
 #include <QImageReader>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QProcess>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -127,6 +128,25 @@ bool writeVideo(const QString& path, QSize size, QColor color, int frames = 12)
     avcodec_free_context(&encoder);
     avformat_free_context(output);
     return ok;
+}
+
+// Runs the ffmpeg program with `arguments`, quietly, replacing any output file.
+bool ffmpeg(const QStringList& arguments)
+{
+    QProcess process;
+    process.start(QStringLiteral("ffmpeg"), QStringList{"-v", "error", "-y", "-nostdin"} + arguments);
+    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        ADD_FAILURE() << "ffmpeg " << arguments.join(' ').toStdString() << ": "
+                      << process.readAllStandardError().toStdString();
+        return false;
+    }
+    return true;
+}
+
+QByteArray contents(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 class Thumbnails : public ::testing::Test {
@@ -293,6 +313,89 @@ TEST_F(Thumbnails, TruncatedAndHostileFilesGiveNoPictureAndTheNextFileStillDoes)
         EXPECT_TRUE(load(path).isNull()) << path.toStdString();
     Platform::DecoderPool::shared().setTimeLimit(savedLimit);
     EXPECT_EQ(load(home.write("Documents/fine.jpg", jpeg)).size(), QSize(360, 480));
+}
+
+TEST_F(Thumbnails, OnlyTheDecoderOfTheKindTheNameSaysMakesAPictureOrAPlayTime)
+{
+    // Real media, made here: a clip, a song with a cover, a PDF and a raw video stream.
+    const QString fixtures = home.makeDir("fixtures");
+    const QString clip = fixtures + "/clip.mp4";
+    ASSERT_TRUE(writeVideo(clip, {320, 240}, QColor(200, 40, 40), 24));
+    QImage cover(200, 200, QImage::Format_RGB32);
+    cover.fill(QColor(30, 170, 60));
+    ASSERT_TRUE(cover.save(fixtures + "/cover.png"));
+    const QString song = fixtures + "/song.mp3";
+    ASSERT_TRUE(ffmpeg({"-f", "lavfi", "-i", "sine=frequency=440:duration=3", "-i", fixtures + "/cover.png", "-map",
+                        "0", "-map", "1", "-c:a", "libmp3lame", "-c:v", "mjpeg", "-disposition:v", "attached_pic", song}));
+    const QString raw = fixtures + "/stream.y4m";
+    ASSERT_TRUE(ffmpeg({"-f", "lavfi", "-i", "color=c=blue:size=160x120:rate=5:duration=2", "-f", "yuv4mpegpipe", raw}));
+    const QString pdf = fixtures + "/page.pdf";
+    writePdf(pdf, QColor(20, 160, 60));
+
+    struct Case {
+        const char* name;
+        QString content; // the fixture whose bytes the file holds
+        bool picture;
+        bool playTime;
+    };
+    const Case cases[] = {
+        {"notes.txt", raw, false, false},        // a raw video stream saved as text
+        {"stream.mp4", raw, false, false},       // a clip's name, but no clip container
+        {"report.txt", pdf, false, false},       // a PDF under a text's name
+        {"letter.docx", pdf, false, false},
+        {"no extension", pdf, false, false},
+        {"holiday.pdf", clip, false, false},     // a clip under a PDF's name
+        {"readme.md", clip, false, false},
+        {"track.mp3", clip, false, true},        // a song's container, so it plays, but no frame is decoded
+        {"cover.txt", song, false, false},
+        {"clip.mp4", clip, true, true},
+        {"clip.MOV", clip, true, true},
+        {"song.mp3", song, true, true},
+        {"page.pdf", pdf, true, false},
+    };
+    for (const Case& c : cases) {
+        const QString path = home.write(QStringLiteral("Downloads/") + c.name, contents(c.content));
+        const QImage picture = load(path);
+        EXPECT_EQ(!picture.isNull(), c.picture) << c.name;
+        EXPECT_EQ(QFileInfo::exists(entryOf(path)), c.picture) << c.name << ": nothing is cached without a picture";
+        std::promise<std::optional<double>> answer;
+        Platform::ThumbnailQueue::shared().requestDuration(path, [&](std::optional<double> s) { answer.set_value(s); });
+        EXPECT_EQ(answer.get_future().get().has_value(), c.playTime) << c.name;
+    }
+}
+
+TEST_F(Thumbnails, ASongShowsItsCoverAndAClipTaggedAsTurnedShowsUpright)
+{
+    const QString fixtures = home.makeDir("fixtures");
+    QImage cover(300, 200, QImage::Format_RGB32);
+    cover.fill(QColor(240, 200, 20));
+    ASSERT_TRUE(cover.save(fixtures + "/cover.png"));
+    const QString song = home.path("Documents/song with a cover.mp3");
+    ASSERT_TRUE(ffmpeg({"-f", "lavfi", "-i", "sine=frequency=440:duration=2", "-i", fixtures + "/cover.png", "-map",
+                        "0", "-map", "1", "-c:a", "libmp3lame", "-c:v", "mjpeg", "-disposition:v", "attached_pic", song}));
+    const QImage picture = load(song);
+    ASSERT_EQ(picture.size(), QSize(300, 200));
+    EXPECT_TRUE(near(picture.pixel(150, 100), QColor(240, 200, 20)));
+    const QString bare = home.path("Documents/song without.mp3");
+    ASSERT_TRUE(ffmpeg({"-f", "lavfi", "-i", "sine=frequency=440:duration=2", "-c:a", "libmp3lame", bare}));
+    EXPECT_TRUE(load(bare).isNull());
+
+    // A landscape recording, red on its right half and blue on its left, whose display matrix
+    // turns it a quarter: players show it standing, its left half at the bottom.
+    const QString landscape = fixtures + "/landscape.mp4";
+    ASSERT_TRUE(ffmpeg({"-f", "lavfi", "-i",
+                        "color=c=red:size=320x240:rate=12:duration=1,drawbox=x=0:y=0:w=160:h=240:c=blue:t=fill", "-c:v",
+                        "mpeg4", "-q:v", "2", landscape}));
+    const QString turned = home.path("Documents/from a phone.mp4");
+    ASSERT_TRUE(ffmpeg({"-i", landscape, "-c", "copy", "-metadata:s:v:0", "rotate=90", turned}));
+    const QImage upright = load(turned);
+    ASSERT_EQ(upright.size(), QSize(240, 320));
+    EXPECT_TRUE(near(upright.pixel(120, 40), Qt::red));
+    EXPECT_TRUE(near(upright.pixel(120, 280), Qt::blue));
+    EXPECT_EQ(QImage(entryOf(turned), "png").size(), QSize(240, 320)) << "cached as shown";
+    const QImage unturned = load(landscape);
+    ASSERT_EQ(unturned.size(), QSize(320, 240));
+    EXPECT_TRUE(near(unturned.pixel(40, 120), Qt::blue));
 }
 
 TEST_F(Thumbnails, PicturesAreKeptInMemoryAndFailuresAreTriedAgain)

@@ -9,6 +9,7 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
@@ -32,6 +33,7 @@ extern "C" {
 }
 
 #include <chrono>
+#include <functional>
 #include <future>
 #include <thread>
 
@@ -396,6 +398,113 @@ TEST_F(Thumbnails, ASongShowsItsCoverAndAClipTaggedAsTurnedShowsUpright)
     const QImage unturned = load(landscape);
     ASSERT_EQ(unturned.size(), QSize(320, 240));
     EXPECT_TRUE(near(unturned.pixel(40, 120), Qt::blue));
+}
+
+// Every entry below `folder` (links not followed), with its type and size.
+QStringList listing(const QString& folder)
+{
+    QStringList out;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        struct stat info;
+        ::lstat(QFile::encodeName(it.filePath()).constData(), &info);
+        out << QStringLiteral("%1 %2 %3").arg(it.filePath()).arg(info.st_mode & S_IFMT).arg(info.st_size);
+    }
+    out.sort();
+    return out;
+}
+
+TEST_F(Thumbnails, CacheEntriesAndFoldersThatAreNotWhatTheyShouldBeAreNeitherWaitedOnNorWrittenThrough)
+{
+    // A worker stuck on a pipe fails its case within this instead of holding the run.
+    const auto savedPatience = Platform::DecoderPool::shared().patience();
+    Platform::DecoderPool::shared().setPatience(20s);
+    const QString cache = home.path(".cache");
+    const auto pipeAt = [](const QString& path) { ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0); };
+    const auto link = [](const QString& target, const QString& at) { ASSERT_TRUE(QFile::link(target, at)) << at.toStdString(); };
+    // Each arrangement returns the place that must stay as it was: nothing written into it or
+    // through it (empty: the cache is expected to be written).
+    struct Case {
+        const char* name;
+        std::function<QString(const QString& pdf, const QString& elsewhere)> arrange;
+        bool rootOnly = false; // needs a folder of another user's
+    };
+    const Case cases[] = {
+        {"an entry that is a link to a pipe",
+         [&](const QString& pdf, const QString& elsewhere) {
+             pipeAt(elsewhere + "/pipe");
+             QDir().mkpath(QFileInfo(entryOf(pdf)).path());
+             link(elsewhere + "/pipe", entryOf(pdf));
+             return elsewhere;
+         }},
+        {"an entry that is a pipe",
+         [&](const QString& pdf, const QString& elsewhere) {
+             pipeAt(elsewhere + "/pipe");
+             QDir().mkpath(QFileInfo(entryOf(pdf)).path());
+             EXPECT_TRUE(QFile::rename(elsewhere + "/pipe", entryOf(pdf)));
+             return QString();
+         }},
+        {"a size folder that is a link, with an entry planted there",
+         [&](const QString& pdf, const QString& elsewhere) {
+             QDir().mkpath(cache + "/thumbnails");
+             link(elsewhere, cache + "/thumbnails/x-large");
+             writeEntry(pdf, Qt::magenta, mtimeOf(pdf));
+             return elsewhere;
+         }},
+        {"a thumbnails folder that is a link",
+         [&](const QString&, const QString& elsewhere) {
+             QDir().mkpath(cache);
+             link(elsewhere, cache + "/thumbnails");
+             QDir().mkpath(elsewhere + "/x-large"); // empty: a new entry would land there
+             return elsewhere;
+         }},
+        {"a size folder of another user's",
+         [&](const QString& pdf, const QString&) {
+             writeEntry(pdf, Qt::magenta, mtimeOf(pdf) - 1); // stale: a new one would replace it
+             const QString folder = QFileInfo(entryOf(pdf)).path();
+             EXPECT_EQ(::chown(QFile::encodeName(folder).constData(), 54321, 54321), 0);
+             return folder;
+         },
+         true},
+        {"a cache home that is a link (allowed)",
+         [&](const QString&, const QString& elsewhere) {
+             link(elsewhere, cache);
+             return QString();
+         }},
+    };
+    int number = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.rootOnly && ::geteuid() != 0)
+            continue;
+        if (QFileInfo(cache).isSymLink())
+            QFile::remove(cache);
+        QDir(cache).removeRecursively();
+        const QString elsewhere = home.makeDir(QStringLiteral("elsewhere %1").arg(++number));
+        const QString pdf = home.path(QStringLiteral("Documents/case %1.pdf").arg(number));
+        writePdf(pdf, QColor(20, 160, 60));
+        const QString untouched = c.arrange(pdf, elsewhere);
+        const QStringList before = listing(untouched);
+
+        const QImage picture = load(pdf);
+        EXPECT_FALSE(picture.isNull());
+        EXPECT_TRUE(picture.isNull() || near(picture.pixel(picture.width() / 2, picture.height() / 2), QColor(20, 160, 60)))
+            << "the page, not an entry planted there";
+        if (!untouched.isEmpty()) {
+            EXPECT_EQ(listing(untouched), before);
+        } else {
+            struct stat info;
+            if (::stat(QFile::encodeName(entryOf(pdf)).constData(), &info) != 0 || !S_ISREG(info.st_mode)) {
+                ADD_FAILURE() << "no new entry in the pipe's place";
+                continue;
+            }
+            const QImage entry(entryOf(pdf), "png");
+            EXPECT_EQ(entry.text("Thumb::URI"), QString::fromLatin1(QUrl::fromLocalFile(pdf).toEncoded()));
+        }
+    }
+    Platform::DecoderPool::shared().setPatience(savedPatience);
 }
 
 TEST_F(Thumbnails, PicturesAreKeptInMemoryAndFailuresAreTriedAgain)

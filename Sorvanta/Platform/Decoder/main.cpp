@@ -71,7 +71,10 @@ QByteArray answerTo(char job, const QString& path, std::uint32_t cpuSeconds, Rec
     } else if (job == Protocol::accurateJob || job == Protocol::fastJob) {
         const bool accurate = job == Protocol::accurateJob;
         const QImage image = loadDownscaled(fd, accurate ? accurateSide : fastSide);
-        answer = recogniser.recognise(image, accurate).toUtf8();
+        if (const std::optional<QString> text = recogniser.recognise(image, accurate))
+            answer = text->toUtf8();
+        else
+            answer = Protocol::unavailableMark + recogniser.whyUnavailable().toUtf8();
     } else if (job == Protocol::thumbnailJob) {
         answer = pixelsMessage(thumbnail(fd, path, kindOf(path)));
     } else if (job == Protocol::durationJob) {

@@ -2,7 +2,9 @@
 
 #include <QFile>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace Sorvanta::Platform {
 
@@ -12,6 +14,17 @@ std::optional<qint64> regularFileSize(const FileUrl& url)
     if (url.isEmpty() || ::lstat(QFile::encodeName(url.path()).constData(), &st) != 0 || !S_ISREG(st.st_mode))
         return std::nullopt;
     return qint64(st.st_size);
+}
+
+int openRegularFileToRead(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    struct stat st {};
+    if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
 }
 
 } // namespace Sorvanta::Platform

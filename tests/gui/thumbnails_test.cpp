@@ -333,6 +333,21 @@ TEST_F(Thumbnails, OnlyTheDecoderOfTheKindTheNameSaysMakesAPictureOrAPlayTime)
     ASSERT_TRUE(ffmpeg({"-f", "lavfi", "-i", "color=c=blue:size=160x120:rate=5:duration=2", "-f", "yuv4mpegpipe", raw}));
     const QString pdf = fixtures + "/page.pdf";
     writePdf(pdf, QColor(20, 160, 60));
+    // The common containers and codecs, as cameras, phones, browsers and music shops write them.
+    const QStringList picture = {"-f", "lavfi", "-i", "testsrc=size=320x240:rate=12:duration=1"};
+    const QStringList sound = {"-f", "lavfi", "-i", "sine=frequency=440:duration=1"};
+    const std::pair<const char*, QStringList> common[] = {
+        {"phone.mp4", picture + sound + QStringList{"-c:v", "libx264", "-pix_fmt", "yuv420p", "-c:a", "aac"}},
+        {"browser.webm", picture + sound + QStringList{"-c:v", "libvpx-vp9", "-deadline", "realtime", "-c:a", "libopus"}},
+        {"film.mkv", picture + sound + QStringList{"-c:v", "libx264", "-c:a", "libvorbis"}},
+        {"old.avi", picture + sound + QStringList{"-c:v", "mpeg4", "-c:a", "libmp3lame"}},
+        {"voice.m4a", sound + QStringList{"-c:a", "aac"}},
+        {"track.flac", sound + QStringList{"-c:a", "flac"}},
+        {"track.ogg", sound + QStringList{"-c:a", "libvorbis"}},
+        {"memo.wav", sound + QStringList{"-c:a", "pcm_s16le"}},
+    };
+    for (const auto& [name, arguments] : common)
+        ASSERT_TRUE(ffmpeg(arguments + QStringList{fixtures + '/' + name}));
 
     struct Case {
         const char* name;
@@ -350,6 +365,15 @@ TEST_F(Thumbnails, OnlyTheDecoderOfTheKindTheNameSaysMakesAPictureOrAPlayTime)
         {"readme.md", clip, false, false},
         {"track.mp3", clip, false, true},        // a song's container, so it plays, but no frame is decoded
         {"cover.txt", song, false, false},
+        {"phone.mp4", fixtures + "/phone.mp4", true, true},
+        {"browser.webm", fixtures + "/browser.webm", true, true},
+        {"film.mkv", fixtures + "/film.mkv", true, true},
+        {"old.avi", fixtures + "/old.avi", true, true},
+        {"voice.m4a", fixtures + "/voice.m4a", false, true},
+        {"track.flac", fixtures + "/track.flac", false, true},
+        {"track.ogg", fixtures + "/track.ogg", false, true},
+        {"memo.wav", fixtures + "/memo.wav", false, true},
+        {"memo.mp4", fixtures + "/memo.wav", false, false}, // a song under a clip's name: no clip container
         {"clip.mp4", clip, true, true},
         {"clip.MOV", clip, true, true},
         {"song.mp3", song, true, true},

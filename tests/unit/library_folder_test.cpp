@@ -1,5 +1,6 @@
-// The folder page over real folders in a temporary home: what a listing holds, and that the page
-// ends up showing the folder it shows now, whatever order the listings finish in.
+// The folder page over real folders in a temporary home: what a listing holds, which folder a
+// name stands for, and that the page ends up showing the folder it shows now, whatever order the
+// listings finish in.
 #include "Sorvanta/Features/Library/FolderViewModel.h"
 #include "Sorvanta/Platform/FolderListing.h"
 
@@ -9,6 +10,7 @@
 #include <gmock/gmock.h>
 
 #include <QCoreApplication>
+#include <QDesktopServices>
 #include <QFile>
 
 #include <sys/stat.h>
@@ -36,6 +38,17 @@ QStringList rowNames(const QAbstractItemModel& model)
         out << model.index(row, 0).data(FileRoles::name).toString();
     return out;
 }
+
+// Catches what the desktop would be asked to open.
+class OpenRecorder : public QObject {
+    Q_OBJECT
+
+public:
+    QList<QUrl> opened;
+
+public slots:
+    void open(const QUrl& url) { opened.append(url); }
+};
 
 void waitFor(const std::function<bool()>& condition)
 {
@@ -93,6 +106,28 @@ TEST(FolderPage, SortsTheListingAndCountsItsItemsAndBytes)
     EXPECT_EQ(page.folderPath(), home.path("Documents"));
 }
 
+TEST(FolderPage, ListsAndOpensTheUsersFolderUnderItsOwnName)
+{
+    TempHome home;
+    home.write(".config/user-dirs.dirs", "XDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n");
+    home.write("Dokumente/Brief.pdf", "b");
+    home.write("Documents/stray.txt", "s"); // an English-named folder beside it is not the one
+    FolderViewModel page;
+    bool listed = false;
+    QObject::connect(&page, &FolderViewModel::listed, [&] { listed = true; });
+    page.setName("Documents");
+    waitFor([&] { return listed; });
+    EXPECT_EQ(rowNames(*page.files()), QStringList{"Brief.pdf"});
+    EXPECT_TRUE(page.subtitle().startsWith("1 items · ")) << page.subtitle().toStdString();
+
+    OpenRecorder recorder;
+    QDesktopServices::setUrlHandler("file", &recorder, "open");
+    page.openFolder();
+    QDesktopServices::unsetUrlHandler("file");
+    ASSERT_EQ(recorder.opened.size(), 1);
+    EXPECT_EQ(recorder.opened[0].toLocalFile(), home.path("Dokumente"));
+}
+
 TEST(FolderPage, ALateListingForAFolderNoLongerShownIsDropped)
 {
     TempHome home;
@@ -148,3 +183,5 @@ TEST(FolderPage, KeepsThePreviousRowsUntilTheNewListingArrives)
 }
 
 } // namespace
+
+#include "library_folder_test.moc"

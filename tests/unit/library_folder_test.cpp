@@ -5,6 +5,7 @@
 #include "Sorvanta/Platform/FolderListing.h"
 
 #include "tests/support/StoreHarness.h"
+#include "tests/support/OpenRecorder.h"
 #include "tests/support/TempHome.h"
 
 #include <gmock/gmock.h>
@@ -18,6 +19,7 @@
 using namespace Sorvanta;
 using namespace Sorvanta::Library;
 using Sorvanta::Testing::Gate;
+using Sorvanta::Testing::OpenRecorder;
 using Sorvanta::Testing::TempHome;
 using ::testing::UnorderedElementsAre;
 
@@ -38,17 +40,6 @@ QStringList rowNames(const QAbstractItemModel& model)
         out << model.index(row, 0).data(FileRoles::name).toString();
     return out;
 }
-
-// Catches what the desktop would be asked to open.
-class OpenRecorder : public QObject {
-    Q_OBJECT
-
-public:
-    QList<QUrl> opened;
-
-public slots:
-    void open(const QUrl& url) { opened.append(url); }
-};
 
 void waitFor(const std::function<bool()>& condition)
 {
@@ -183,5 +174,3 @@ TEST(FolderPage, KeepsThePreviousRowsUntilTheNewListingArrives)
 }
 
 } // namespace
-
-#include "library_folder_test.moc"

@@ -21,7 +21,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Sorvanta"));
     QApplication::setApplicationDisplayName(QStringLiteral("Sorvanta"));
-    QApplication::setDesktopFileName(QStringLiteral("Sorvanta"));
+    QApplication::setDesktopFileName(QStringLiteral("app.sorvanta.Sorvanta"));
     QApplication::setApplicationVersion(QStringLiteral(SORVANTA_VERSION));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/Sorvanta/Design/icons/sorvanta.svg")));
     // Whether closing the main window quits depends on the tray icon (ShellCommands).

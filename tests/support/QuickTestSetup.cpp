@@ -6,7 +6,9 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QImage>
 #include <QLocale>
+#include <QPainter>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QUrl>
@@ -87,6 +89,24 @@ QUrl TestHomeAccess::write(const QString& relative, int size)
 QUrl TestHomeAccess::writeText(const QString& relative, const QString& text)
 {
     return QUrl::fromLocalFile(m_home.write(relative, text.toUtf8()));
+}
+
+QUrl TestHomeAccess::writeTextImage(const QString& relative, const QString& line)
+{
+    QImage image(640, 120, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(32);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(QRect(20, 0, 600, 120), Qt::AlignVCenter, line);
+    painter.end();
+    const QString path = m_home.path(relative);
+    QDir().mkpath(QFileInfo(path).path());
+    if (!image.save(path, "PNG"))
+        qFatal("cannot write %s", qPrintable(path));
+    return QUrl::fromLocalFile(path);
 }
 
 bool TestHomeAccess::exists(const QString& relative) const

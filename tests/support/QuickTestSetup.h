@@ -48,6 +48,8 @@ public:
     Q_INVOKABLE QUrl write(const QString& relative, int size = 1);
     // Writes `text` as UTF-8 to the file below the home; returns its file: URL.
     Q_INVOKABLE QUrl writeText(const QString& relative, const QString& text);
+    // Writes a PNG showing `line` in black on white, large enough to be read; returns its URL.
+    Q_INVOKABLE QUrl writeTextImage(const QString& relative, const QString& line);
     Q_INVOKABLE bool exists(const QString& relative) const;
     // Runs a real scan of the home and waits until the store has applied it.
     Q_INVOKABLE void scan();

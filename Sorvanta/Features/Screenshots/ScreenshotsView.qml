@@ -150,13 +150,15 @@ Item {
                         Row {
                             id: tilesRow
                             spacing: view.columnSpacing
+                            // Counted, not handed the list: a row whose tiles change (a text read)
+                            // keeps its tiles, so an open menu or tooltip stays.
                             Repeater {
-                                model: rowLoader.tiles
+                                model: rowLoader.tiles.length
                                 delegate: ShotTile {
-                                    required property var modelData
+                                    required property int index
                                     width: view.cellWidth
                                     viewModel: vm
-                                    shot: modelData
+                                    shot: rowLoader.tiles[index]
                                 }
                             }
                         }

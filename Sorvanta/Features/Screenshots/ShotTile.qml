@@ -90,6 +90,7 @@ Item {
 
     Menu {
         id: menu
+        objectName: "shotMenu"
         MenuItem {
             text: qsTr("Open")
             onTriggered: FileActions.open(tile.shot.url)

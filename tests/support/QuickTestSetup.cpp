@@ -84,7 +84,9 @@ LocalServer::LocalServer(QObject* parent) : QObject(parent)
             m_requests.append(QString());
             ++m_connections;
             connect(socket, &QTcpSocket::readyRead, this, [this, socket, at] {
-                m_requests[at] += QString::fromLatin1(socket->readAll()).section(QLatin1Char('\n'), 0, 0);
+                const QString line = QString::fromLatin1(socket->readAll()).section(QLatin1Char('\n'), 0, 0);
+                if (m_requests[at].isEmpty())
+                    m_requests[at] = line.trimmed();
                 emit connected();
             });
             emit connected();

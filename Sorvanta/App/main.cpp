@@ -3,6 +3,7 @@
 #include "Sorvanta/App/TrayIcon.h"
 #include "Sorvanta/Core/AppStore.h"
 #include "Sorvanta/Core/StoreModels.h"
+#include "Sorvanta/Design/OfflineEngine.h"
 #include "Sorvanta/Design/StoreRegistration.h"
 #include "Sorvanta/Platform/SingleInstance.h"
 
@@ -44,6 +45,7 @@ int main(int argc, char** argv)
     Sorvanta::AppStore store;
     Sorvanta::StoreModels models(store);
     QQmlApplicationEngine engine;
+    Sorvanta::keepOffline(engine);
     Sorvanta::exposeStore(engine, store, models);
     Sorvanta::App::Shell& shell = Sorvanta::App::shellFor(engine);
     QObject::connect(&instance, &Sorvanta::Platform::SingleInstance::raiseRequested, &shell.commands,

@@ -1,5 +1,6 @@
 #include "tests/support/QuickTestSetup.h"
 
+#include "Sorvanta/Design/OfflineEngine.h"
 #include "Sorvanta/Design/StoreRegistration.h"
 
 #include <QCoreApplication>
@@ -11,6 +12,7 @@
 #include <QPainter>
 #include <QQmlContext>
 #include <QQmlEngine>
+#include <QTcpSocket>
 #include <QUrl>
 
 #include <cstdio>
@@ -41,6 +43,7 @@ struct QuickTestSetup::Session {
     AppStore store;
     StoreModels models{store};
     TestHomeAccess access{home, store};
+    LocalServer server;
 };
 
 QuickTestSetup::QuickTestSetup() = default;
@@ -59,14 +62,38 @@ void QuickTestSetup::qmlEngineAvailable(QQmlEngine* engine)
     // Each test file runs in an engine of its own; the previous file's store goes with it.
     m_session.reset();
     m_session = std::make_unique<Session>();
+    // Offline, as the app's engine is: a test meets the same refusals the app does.
+    keepOffline(*engine);
     exposeStore(*engine, m_session->store, m_session->models);
     engine->rootContext()->setContextProperty(QStringLiteral("testHome"), &m_session->access);
+    engine->rootContext()->setContextProperty(QStringLiteral("testServer"), &m_session->server);
 }
 
 void QuickTestSetup::cleanupTestCase()
 {
     if (m_session)
         m_session->store.waitForBackgroundWork();
+}
+
+LocalServer::LocalServer(QObject* parent) : QObject(parent)
+{
+    if (!m_server.listen(QHostAddress::LocalHost))
+        qFatal("the test server cannot listen on 127.0.0.1: %s", qPrintable(m_server.errorString()));
+    connect(&m_server, &QTcpServer::newConnection, this, [this] {
+        while (QTcpSocket* socket = m_server.nextPendingConnection()) {
+            socket->setParent(this);
+            const qsizetype at = m_requests.size();
+            m_requests.append(QString());
+            ++m_connections;
+            connect(socket, &QTcpSocket::readyRead, this, [this, socket, at] {
+                const QString line = QString::fromLatin1(socket->readAll()).section(QLatin1Char('\n'), 0, 0);
+                if (m_requests[at].isEmpty())
+                    m_requests[at] = line.trimmed();
+                emit connected();
+            });
+            emit connected();
+        }
+    });
 }
 
 TestHomeAccess::TestHomeAccess(TempHome& home, AppStore& store, QObject* parent)

@@ -49,9 +49,11 @@ Rectangle {
                 Accessible.role: Accessible.Button
                 Accessible.name: qsTr("Up one folder")
                 Accessible.description: qsTr("Up one folder")
-                C.ToolTip.visible: hovered
-                C.ToolTip.text: qsTr("Up one folder")
-                C.ToolTip.delay: 500
+                PlainToolTip {
+                    visible: upButton.hovered
+                    text: qsTr("Up one folder")
+                    delay: 500
+                }
                 contentItem: SymbolIcon {
                     name: "chevron.left"
                     size: 12

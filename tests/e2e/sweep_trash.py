@@ -172,6 +172,10 @@ def main(build_dir):
         wait_for(lambda: typed() != "abc", timeout=10, what=f"the typing to be undone (field: {typed()!r})")
         if any(os.path.exists(p) for p in paths.values()) or not set(paths.values()) <= trashed_paths(s):
             raise Failure("Edit ▸ Undo put the pile back instead of undoing the typing")
+        # The field has the keyboard again once the menu has closed.
+        before_key = typed()
+        s.type("d")
+        wait_for(lambda: typed() == before_key + "d", timeout=10, what=f"typing after the menu (field: {typed()!r})")
         s.screenshot("menu-undo-typing", "Sorvanta")
 
 

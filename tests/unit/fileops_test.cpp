@@ -564,3 +564,50 @@ TEST(InterruptedCopy, LeavesNothingAfterTheNextStart)
     EXPECT_EQ(contentOf(home.path("Downloads/Folder/inner.txt")), "inner");
     EXPECT_EQ(QFileInfo(home.path("Downloads/Folder/large.iso")).size(), qint64(1) << 30);
 }
+
+TEST(InterruptedCopy, StartUpRemovesOnlyItsOwnRecordsInItsOwnFolder)
+{
+    Testing::TempHome home;
+    const QString records = Platform::appDataFolder() + "/unfinished-copies";
+    // What a record names: a temporary a killed copy left, and one it did not.
+    const QString left = home.write("Volume/.sorvanta-partial-1a2b/inner.txt", "partial");
+    const QString keep = home.write("Volume/.sorvanta-partial-9f9f/inner.txt", "someone's");
+    const QByteArray leftTemporary = QFile::encodeName(home.path("Volume/.sorvanta-partial-1a2b"));
+    const QByteArray keptTemporary = QFile::encodeName(home.path("Volume/.sorvanta-partial-9f9f"));
+
+    // Stood in for by a link, the records folder names the user's own files: none is taken for
+    // a damaged record, and a file there with a record's name and content is not followed either.
+    home.write("Documents/thesis.odt", "thesis");
+    home.write("Documents/taxes-2024.pdf", "taxes");
+    home.write("Documents/00000000000000aa", leftTemporary);
+    ASSERT_TRUE(QFile::link(home.path("Documents"), records));
+    {
+        const AppStore start;
+    }
+    EXPECT_EQ(entriesOf(home.path("Documents")), (QStringList{"00000000000000aa", "taxes-2024.pdf", "thesis.odt"}));
+    EXPECT_EQ(contentOf(left), "partial");
+
+    // A real folder of someone else's is not ours to empty either.
+    ASSERT_TRUE(QFile::remove(records));
+    home.write(records.mid(home.root().size() + 1) + "/00000000000000aa", leftTemporary);
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(QFile::encodeName(records).constData(), 65534, 65534), 0);
+        {
+            const AppStore start;
+        }
+        EXPECT_EQ(entriesOf(records), QStringList{"00000000000000aa"});
+        EXPECT_EQ(contentOf(left), "partial");
+        ASSERT_EQ(::chown(QFile::encodeName(records).constData(), 0, 0), 0);
+    }
+
+    // In the real folder, only entries named as records are read; others stay, whatever they hold.
+    home.write(records.mid(home.root().size() + 1) + "/notes.txt", keptTemporary);
+    home.write(records.mid(home.root().size() + 1) + "/00000000000000AA", keptTemporary);
+    home.write(records.mid(home.root().size() + 1) + "/0000000000000bb", keptTemporary);
+    {
+        const AppStore start;
+    }
+    EXPECT_FALSE(QFileInfo::exists(home.path("Volume/.sorvanta-partial-1a2b")));
+    EXPECT_EQ(contentOf(keep), "someone's");
+    EXPECT_EQ(entriesOf(records), (QStringList{"00000000000000AA", "0000000000000bb", "notes.txt"}));
+}

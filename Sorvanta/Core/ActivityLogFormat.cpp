@@ -110,15 +110,7 @@ std::optional<QUuid> parseId(const QString& text)
 // Only absolute local file URLs name a file here.
 std::optional<FileUrl> parseUrl(const QString& text)
 {
-    const QUrl url(text, QUrl::StrictMode);
-    if (!url.isValid() || url.scheme() != QLatin1String("file") || url.hasQuery() || url.hasFragment())
-        return std::nullopt;
-    if (!url.host().isEmpty() && url.host() != QLatin1String("localhost"))
-        return std::nullopt;
-    const FileUrl file = FileUrl::fromPath(url.path(QUrl::FullyDecoded));
-    if (file.isEmpty())
-        return std::nullopt;
-    return file;
+    return localFileFromUrl(text);
 }
 
 // Integers only; a JSON number written with a fraction of zero still is one.

@@ -12,10 +12,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QDirIterator>
 #include <QFileInfo>
 
+#include <grp.h>
 #include <sys/resource.h>
 #include <csignal>
+#include <functional>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <sys/wait.h>
@@ -516,6 +519,93 @@ TEST_F(CrossDevice, RunningOutOfDescriptorsMovesAllOrNothing)
     }
     EXPECT_GT(moved, 0);
     EXPECT_GT(stayed, 0);
+}
+
+namespace {
+
+// Every entry below the folder, folders with a trailing "/", sorted.
+QStringList treeOf(const QString& folder)
+{
+    QStringList out;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        out << it.filePath().mid(folder.size() + 1) + (it.fileInfo().isDir() ? "/" : "");
+    }
+    out.sort();
+    return out;
+}
+
+// Runs `body` in a child process as an ordinary user (nobody, when the test runs as root, for
+// whom no permission bit stops anything); its answer is the child's exit status.
+int asOrdinaryUser(const std::function<int()>& body)
+{
+    const pid_t child = ::fork();
+    if (child < 0)
+        return -2;
+    if (child == 0) {
+        if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0))
+            ::_exit(101);
+        ::_exit(body());
+    }
+    int status = 0;
+    if (::waitpid(child, &status, 0) != child || !WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status);
+}
+
+void chownTree(const QString& folder, uid_t uid)
+{
+    ::lchown(QFile::encodeName(folder).constData(), uid, uid);
+    for (const QString& entry : treeOf(folder))
+        ::lchown(QFile::encodeName(folder + '/' + entry).constData(), uid, uid);
+}
+
+} // namespace
+
+// A folder part of which cannot leave its source (a read-only folder inside it keeps its file)
+// moves what can and nothing else: every file ends in exactly one place, and an item of which
+// nothing moved is reported as not moved.
+TEST_F(CrossDevice, WhatAReadOnlyFolderKeepsLeavesTheCopyAgain)
+{
+    const QString half = home.path("Documents/half");
+    const struct {
+        const char* what;
+        QStringList readOnly; // below half; "" is half itself
+        int moved;
+        QStringList source, copy;
+    } cases[] = {
+        {"a read-only folder inside", {"stuck"}, 1, {"stuck/", "stuck/s.txt"}, {"free.txt"}},
+        // The copy's top folder is read-only like its source: it gives up free.txt all the same.
+        {"a read-only folder on top", {""}, 1, {"free.txt", "stuck/"}, {"stuck/", "stuck/s.txt"}},
+        {"read-only all through", {"stuck", ""}, 0, {"free.txt", "stuck/", "stuck/s.txt"}, {}},
+    };
+    const uid_t user = ::geteuid() == 0 ? 65534 : ::geteuid();
+    for (const auto& c : cases) {
+        home.write("Documents/half/free.txt", "free");
+        home.write("Documents/half/stuck/s.txt", "stuck");
+        ::chmod(QFile::encodeName(home.root()).constData(), 0755);
+        chownTree(home.path("Documents"), user);
+        chownTree(mount->path(), user);
+        for (const QString& folder : c.readOnly)
+            ASSERT_EQ(::chmod(QFile::encodeName(folder.isEmpty() ? half : half + '/' + folder).constData(), 0555), 0);
+
+        const int moved = asOrdinaryUser(
+            [&] { return int(FileOps::transfer({at(half)}, at(mount->path()), false).size()); });
+        EXPECT_EQ(moved, c.moved) << c.what;
+        EXPECT_EQ(treeOf(half), c.source) << c.what;
+        EXPECT_EQ(treeOf(mount->path("half")), c.copy) << c.what;
+        if (c.copy.isEmpty())
+            EXPECT_THAT(entriesOf(mount->path()), IsEmpty()) << c.what;
+        else
+            EXPECT_EQ(QFileInfo(mount->path("half")).permissions(), QFileInfo(half).permissions()) << c.what;
+
+        for (const QString& folder : c.readOnly)
+            ::chmod(QFile::encodeName(folder.isEmpty() ? half : half + '/' + folder).constData(), 0755);
+        QDir(half).removeRecursively();
+        QDir(mount->path("half")).removeRecursively();
+    }
 }
 
 // ---- Copies interrupted by a kill ----

@@ -7,7 +7,6 @@
 #include <algorithm>
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace Sorvanta::Platform {
@@ -102,27 +101,6 @@ bool openParentOf(const QString& path, Fd& folder, QByteArray& name)
     return folder.valid();
 }
 
-// Removes an entry of the copy, also from a folder the copy made read-only when it gave the
-// folder its source's mode: the folder gets its owner's write permission for that moment, then
-// its mode back. False, with errno, when the entry is still there.
-bool removeFromCopy(int folder, const char* name, int flags)
-{
-    if (::unlinkat(folder, name, flags) == 0)
-        return true;
-    struct stat st;
-    if ((errno != EACCES && errno != EPERM) || ::fstat(folder, &st) != 0
-        || (st.st_mode & (S_IWUSR | S_IXUSR)) == (S_IWUSR | S_IXUSR)) {
-        return false;
-    }
-    const mode_t mode = st.st_mode & 07777;
-    if (::fchmod(folder, mode | S_IWUSR | S_IXUSR) != 0)
-        return false;
-    const bool removed = ::unlinkat(folder, name, flags) == 0;
-    const Steps::KeepErrno keep;
-    ::fchmod(folder, mode);
-    return removed;
-}
-
 } // namespace
 
 bool removeCopiedSource(const QString& from, const QString& landed, CopiedTree& copied)
@@ -162,12 +140,12 @@ bool removeCopiedSource(const QString& from, const QString& landed, CopiedTree& 
          [&](int folder, const QByteArray& name, Entry& entry) {
              Meta now;
              if (entry.stayed && Steps::metaAt(folder, name.constData(), now)
-                 && Steps::sameObject(now, expected(entry, Side::copy)) && !removeFromCopy(folder, name.constData(), 0))
+                 && Steps::sameObject(now, expected(entry, Side::copy)) && !Steps::removeFromOwnCopy(folder, name.constData(), 0))
                  takenBack = false;
          },
          [&](int folder, const QByteArray& name, Entry& entry) {
              // Kept while it holds what moved.
-             if (entry.stayed && !removeFromCopy(folder, name.constData(), AT_REMOVEDIR) && errno != ENOTEMPTY
+             if (entry.stayed && !Steps::removeFromOwnCopy(folder, name.constData(), AT_REMOVEDIR) && errno != ENOTEMPTY
                  && errno != EEXIST && errno != ENOENT)
                  takenBack = false;
          },

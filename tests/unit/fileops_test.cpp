@@ -608,6 +608,24 @@ TEST_F(CrossDevice, WhatAReadOnlyFolderKeepsLeavesTheCopyAgain)
     }
 }
 
+// A copy that fails half-way leaves nothing behind, also of a read-only folder it had finished.
+TEST_F(CrossDevice, AFailedFolderMoveLeavesNoReadOnlyPartOfItsCopy)
+{
+    const QString full = home.path("Documents/full");
+    home.write("Documents/full/a-stuck/s.txt", "stuck");
+    home.write("Documents/full/b-big.bin", Testing::patternBytes(2 << 20, 5)); // more than the volume holds
+    home.write("Documents/full/c-stuck/s.txt", "stuck");
+    ::chmod(QFile::encodeName(home.root()).constData(), 0755);
+    chownTree(home.path("Documents"), ::geteuid() == 0 ? 65534 : ::geteuid());
+    chownTree(mount->path(), ::geteuid() == 0 ? 65534 : ::geteuid());
+    for (const char* folder : {"a-stuck", "c-stuck"})
+        ASSERT_EQ(::chmod(QFile::encodeName(full + '/' + folder).constData(), 0555), 0);
+
+    EXPECT_EQ(asOrdinaryUser([&] { return int(FileOps::transfer({at(full)}, at(mount->path()), false).size()); }), 0);
+    EXPECT_EQ(treeOf(full), (QStringList{"a-stuck/", "a-stuck/s.txt", "b-big.bin", "c-stuck/", "c-stuck/s.txt"}));
+    EXPECT_THAT(entriesOf(mount->path()), IsEmpty());
+}
+
 // ---- Copies interrupted by a kill ----
 
 TEST(InterruptedCopy, LeavesNothingAfterTheNextStart)

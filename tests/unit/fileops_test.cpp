@@ -3,6 +3,7 @@
 #include "Sorvanta/Platform/AppData.h"
 #include "Sorvanta/Platform/FileMoves.h"
 
+#include "tests/support/OrdinaryUser.h"
 #include "tests/support/Printers.h"
 #include "tests/support/ScratchMount.h"
 #include "tests/support/TempHome.h"
@@ -15,7 +16,6 @@
 #include <QDirIterator>
 #include <QFileInfo>
 
-#include <grp.h>
 #include <sys/resource.h>
 #include <csignal>
 #include <functional>
@@ -537,24 +537,6 @@ QStringList treeOf(const QString& folder)
     return out;
 }
 
-// Runs `body` in a child process as an ordinary user (nobody, when the test runs as root, for
-// whom no permission bit stops anything); its answer is the child's exit status.
-int asOrdinaryUser(const std::function<int()>& body)
-{
-    const pid_t child = ::fork();
-    if (child < 0)
-        return -2;
-    if (child == 0) {
-        if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0))
-            ::_exit(101);
-        ::_exit(body());
-    }
-    int status = 0;
-    if (::waitpid(child, &status, 0) != child || !WIFEXITED(status))
-        return -1;
-    return WEXITSTATUS(status);
-}
-
 void chownTree(const QString& folder, uid_t uid)
 {
     ::lchown(QFile::encodeName(folder).constData(), uid, uid);
@@ -591,7 +573,7 @@ TEST_F(CrossDevice, WhatAReadOnlyFolderKeepsLeavesTheCopyAgain)
         for (const QString& folder : c.readOnly)
             ASSERT_EQ(::chmod(QFile::encodeName(folder.isEmpty() ? half : half + '/' + folder).constData(), 0555), 0);
 
-        const int moved = asOrdinaryUser(
+        const int moved = Testing::inChildAsOrdinaryUser(
             [&] { return int(FileOps::transfer({at(half)}, at(mount->path()), false).size()); });
         EXPECT_EQ(moved, c.moved) << c.what;
         EXPECT_EQ(treeOf(half), c.source) << c.what;
@@ -621,7 +603,7 @@ TEST_F(CrossDevice, AFailedFolderMoveLeavesNoReadOnlyPartOfItsCopy)
     for (const char* folder : {"a-stuck", "c-stuck"})
         ASSERT_EQ(::chmod(QFile::encodeName(full + '/' + folder).constData(), 0555), 0);
 
-    EXPECT_EQ(asOrdinaryUser([&] { return int(FileOps::transfer({at(full)}, at(mount->path()), false).size()); }), 0);
+    EXPECT_EQ(Testing::inChildAsOrdinaryUser([&] { return int(FileOps::transfer({at(full)}, at(mount->path()), false).size()); }), 0);
     EXPECT_EQ(treeOf(full), (QStringList{"a-stuck/", "a-stuck/s.txt", "b-big.bin", "c-stuck/", "c-stuck/s.txt"}));
     EXPECT_THAT(entriesOf(mount->path()), IsEmpty());
 }

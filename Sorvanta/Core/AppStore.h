@@ -385,7 +385,7 @@ private:
     qint64 m_freeBytes = 0;
     qint64 m_totalBytes = 0;
     std::unique_ptr<ActivityStore> m_activityStore;
-    std::unique_ptr<PlacedFiles> m_placedFiles; // what each move, copy and rename entry placed
+    std::unique_ptr<PlacedFiles> m_placedFiles; // what each logged operation placed
     CancelToken m_scanCancel;
     QTimer m_toastTimer;
     qint64 m_scanGeneration = 0;

@@ -193,9 +193,7 @@ void AppStore::countFileOperation()
 void AppStore::logEntry(const ActivityEntry& entry)
 {
     m_activity.prepend(entry);
-    // A trash entry needs no record: what the Trash holds proves itself by its info file.
-    if (entry.kind)
-        m_placedFiles->record(entry, m_activity);
+    m_placedFiles->record(entry, m_activity);
     m_activityStore->save(m_activity);
     emit activityChanged();
 }
@@ -233,12 +231,12 @@ void AppStore::putBack(const QUuid& entryID)
     emit activityChanged();
 
     const auto kind = entry.kind.value_or(ActivityEntry::Kind::trash);
-    // Of a move, copy or rename entry only what its own operation placed is acted on; any other
-    // record (a log edited by hand or by someone else) is refused and counts as not put back.
+    // Only what the entry's own operation placed is acted on; any other record (a log edited by
+    // hand or by someone else) is refused and counts as not put back.
     const QList<ActivityEntry::Move> placed = m_placedFiles->placedBy(entry);
     m_placedFiles->forget(entry.id);
     if (kind == ActivityEntry::Kind::trash) {
-        const qint64 back = TrashService::putBackFromTrash(entry.moves).count();
+        const qint64 back = TrashService::putBackFromTrash(placed).count();
         setJustCleared(std::nullopt);
         refreshDisk();
         showToast(QStringLiteral("Put back %1").arg(count(back, "file", "files")), std::nullopt, false);

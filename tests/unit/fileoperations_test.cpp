@@ -2,6 +2,7 @@
 // on real files in a temporary home and its real Trash.
 #include "Sorvanta/Core/AppStore.h"
 #include "Sorvanta/Core/Settings.h"
+#include "Sorvanta/Core/TrashService.h"
 #include "Sorvanta/Platform/AppData.h"
 
 #include "tests/support/ScratchMount.h"
@@ -478,7 +479,7 @@ ActivityEntry crafted(ActivityEntry::Kind kind, const QString& original, const Q
 
 } // namespace
 
-TEST_F(FileOperations, UndoOfMovesCopiesAndRenamesActsOnlyOnWhatTheOperationPlaced)
+TEST_F(FileOperations, UndoActsOnlyOnWhatTheLoggedOperationPlaced)
 {
     using Kind = ActivityEntry::Kind;
     const QTemporaryDir outside;
@@ -494,6 +495,13 @@ TEST_F(FileOperations, UndoOfMovesCopiesAndRenamesActsOnlyOnWhatTheOperationPlac
     waitUntil([&] { return !first.transferring(); });
     ActivityEntry edited = first.activity().first();
     edited.moves[0].original = FileUrl::fromPath(home.path(".config/autostart/moved.desktop"));
+    // A file in the Trash that the app did not put there (the file manager did), named with its
+    // real origin.
+    const FileItem other = real("Documents/trashed elsewhere.txt");
+    const TrashService::TrashResult elsewhere = TrashService::trash({other});
+    ASSERT_EQ(elsewhere.moves.size(), 1);
+    ActivityEntry notOurs = crafted(Kind::trash, other.url.path(), elsewhere.moves[0].inTrash.path());
+    notOurs.kind = std::nullopt;
 
     const struct {
         const char* what;
@@ -510,6 +518,8 @@ TEST_F(FileOperations, UndoOfMovesCopiesAndRenamesActsOnlyOnWhatTheOperationPlac
          trashFolder() + "/files/.bashrc", "Removed 0 copies"},
         {"a real move sent elsewhere", edited, home.path("Documents/moved.pdf"),
          home.path(".config/autostart/moved.desktop"), "Moved 0 files back"},
+        {"a file someone else trashed", notOurs, elsewhere.moves[0].inTrash.path(), other.url.path(),
+         "Put back 0 files"},
     };
     QList<ActivityEntry> log;
     for (const auto& c : cases)
@@ -523,16 +533,18 @@ TEST_F(FileOperations, UndoOfMovesCopiesAndRenamesActsOnlyOnWhatTheOperationPlac
         EXPECT_FALSE(QFileInfo::exists(c.absent)) << c.what;
     }
     EXPECT_EQ(*Platform::readWholeFile(rc), "rc");
-    EXPECT_TRUE(trashed().isEmpty());
+    EXPECT_EQ(trashed(), QStringList{"trashed elsewhere.txt"});
 }
 
 // What the app placed is known across a restart, and by place: a placed file that an editor has
 // saved since (a new inode) still goes back.
-TEST_F(FileOperations, MovesCopiesAndRenamesAreUndoneAfterARestartAndAnEditorsSave)
+TEST_F(FileOperations, EveryKindIsUndoneAfterARestartAndAnEditorsSave)
 {
     const FileUrl documents = FileUrl::fromPath(home.makeDir("Documents"));
     const FileItem moved = real("Downloads/moved.pdf"), copied = real("Downloads/copied.pdf");
     const FileItem renamed = real("Desktop/Screenshot 1.png");
+    const FileItem trashedFile = real("Downloads/old.zip");
+    Settings::setSkipsConfirmation("Duplicates");
     const struct {
         const char* what;
         std::function<void(AppStore&)> operation;
@@ -546,6 +558,8 @@ TEST_F(FileOperations, MovesCopiesAndRenamesAreUndoneAfterARestartAndAnEditorsSa
          {}, "Removed 1 copy"},
         {"rename", [&](AppStore& s) { s.applyRenames({{renamed, "Invoice.png"}}); }, home.path("Desktop/Invoice.png"),
          renamed.url.path(), "Old names are back"},
+        {"trash", [&](AppStore& s) { s.requestTrash({trashedFile}, std::nullopt, "Duplicates"); },
+         trashFolder() + "/files/old.zip", trashedFile.url.path(), "Put back 1 file"},
     };
     for (const auto& c : cases) {
         AppStore& before = makeStore();

@@ -5,7 +5,6 @@
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QRegularExpression>
-#include <QUrl>
 
 #include <cmath>
 
@@ -107,12 +106,6 @@ std::optional<QUuid> parseId(const QString& text)
     return QUuid::fromString(text);
 }
 
-// Only absolute local file URLs name a file here.
-std::optional<FileUrl> parseUrl(const QString& text)
-{
-    return localFileFromUrl(text);
-}
-
 // Integers only; a JSON number written with a fraction of zero still is one.
 std::optional<qint64> parseSize(const QJsonValue& value)
 {
@@ -137,8 +130,9 @@ std::optional<ActivityEntry::Move> parseMove(const QJsonValue& value)
     if (!original || !inTrash)
         return std::nullopt;
     ActivityEntry::Move move;
-    const std::optional<FileUrl> originalUrl = parseUrl(*original);
-    const std::optional<FileUrl> inTrashUrl = parseUrl(*inTrash);
+    // Only files of this machine: see localFileFromUrl.
+    const std::optional<FileUrl> originalUrl = localFileFromUrl(*original);
+    const std::optional<FileUrl> inTrashUrl = localFileFromUrl(*inTrash);
     const std::optional<qint64> size = parseSize(object.value(QLatin1String("size")));
     if (!originalUrl || !inTrashUrl || !size)
         return std::nullopt;

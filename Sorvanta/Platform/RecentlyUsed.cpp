@@ -4,7 +4,6 @@
 #include "Sorvanta/Platform/DesktopEntries.h"
 
 #include <QDir>
-#include <QUrl>
 #include <QXmlStreamReader>
 
 #include <cstdlib>

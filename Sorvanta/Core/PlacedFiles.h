@@ -7,12 +7,14 @@
 #include <QSet>
 #include <QUuid>
 
+#include <utility>
+
 // What each logged operation placed (in the Trash, in a target folder, under a new name), kept
 // apart from the activity log: putting an entry back acts only on a file that the entry's
-// operation itself put where the entry says,
-// so that a log edited by hand or by someone else cannot make the app move or trash anything
-// else. It names places, not inodes: a file the user edited or re-saved there since (an editor's
-// atomic save makes a new inode) is still the one the operation placed.
+// operation itself put where the entry says, so that a log edited by hand or by someone else
+// cannot make the app move or trash anything else. It names places, not inodes: a file the user
+// edited or re-saved there since (an editor's atomic save makes a new inode) is still the one the
+// operation placed.
 namespace Sorvanta {
 
 class PlacedFiles {

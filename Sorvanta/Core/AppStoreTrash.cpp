@@ -2,6 +2,7 @@
 #include "Sorvanta/Core/AppStore.h"
 
 #include "Sorvanta/Core/FileOps.h"
+#include "Sorvanta/Core/PlacedFiles.h"
 #include "Sorvanta/Core/Settings.h"
 #include "Sorvanta/Core/TrashService.h"
 #include "Sorvanta/Design/Fmt.h"
@@ -27,32 +28,45 @@ qint64 sizeOf(const QList<ActivityEntry::Move>& moves)
     return sum;
 }
 
-// A kept copy stands in for the extras only while it is there at its catalogued size. The folder
-// walk catalogues a file's allocated size where the file system gives one, else its length.
-bool stillThere(const FileItem& kept)
+// The catalogue can lag behind the disk. A kept copy stands in for its extras only while it is
+// there as catalogued: at its catalogued size (the folder walk records a file's allocated size
+// where the file system gives one, else its length) and with its catalogued modification time.
+// Its length is then the length of every copy in the group.
+std::optional<qint64> keptLength(const FileItem& kept)
 {
-    const auto length = Platform::regularFileSize(kept.url);
-    if (!length)
-        return false;
-    return *length == kept.size || Platform::allocatedSize(kept.url.path()) == kept.size;
+    const auto state = Platform::regularFileState(kept.url);
+    if (!state || !kept.modified || state->modified != *kept.modified)
+        return std::nullopt;
+    if (state->length != kept.size && Platform::allocatedSize(kept.url.path()) != kept.size)
+        return std::nullopt;
+    return state->length;
 }
 
-// The request's files whose kept copies are still there as catalogued; `gone` counts the others.
-QList<FileItem> withKeptCopies(const TrashRequest& request, qint64& gone)
+// An extra is still a copy of the kept one while it has that length and its own catalogued
+// modification time; edited since, it may hold the only copy of what it now says.
+bool stillACopy(const FileItem& extra, qint64 length)
 {
-    gone = 0;
+    const auto state = Platform::regularFileState(extra.url);
+    return state && extra.modified && state->length == length && state->modified == *extra.modified;
+}
+
+// The request's files, less the extras whose kept copy or themselves changed since the scan;
+// `left` counts those.
+QList<FileItem> withKeptCopies(const TrashRequest& request, qint64& left)
+{
+    left = 0;
     if (request.keptCopies.isEmpty())
         return request.files;
-    QHash<FileUrl, bool> present; // each kept copy is looked at once
+    QHash<FileUrl, std::optional<qint64>> lengths; // each kept copy is looked at once
     QList<FileItem> out;
     for (const FileItem& file : request.files) {
         const auto kept = request.keptCopies.constFind(file.url);
         if (kept != request.keptCopies.constEnd()) {
-            auto known = present.find(kept->url);
-            if (known == present.end())
-                known = present.insert(kept->url, stillThere(*kept));
-            if (!*known) {
-                ++gone;
+            auto length = lengths.find(kept->url);
+            if (length == lengths.end())
+                length = lengths.insert(kept->url, keptLength(*kept));
+            if (!*length || !stillACopy(file, **length)) {
+                ++left;
                 continue;
             }
         }
@@ -88,13 +102,13 @@ void AppStore::requestTrash(const QList<FileItem>& files, std::optional<PileKind
 
 void AppStore::trashDuplicates(const QList<DuplicateGroup>& groups)
 {
-    // The catalogue can lag behind the disk; the extras of a group go only while the copy kept
-    // in their stead is still there, so the last copy never goes to the Trash.
+    // The extras of a group go only while the copy kept in their stead is still as catalogued,
+    // so the last copy never goes to the Trash; a group whose kept copy changed is passed over.
     QList<FileItem> extras;
     QHash<FileUrl, FileItem> kept;
     for (const DuplicateGroup& group : groups) {
         const auto keep = group.keptFile();
-        if (!keep || !stillThere(*keep))
+        if (!keep || !keptLength(*keep))
             continue;
         for (const FileItem& extra : group.extras()) {
             extras.append(extra);
@@ -132,11 +146,11 @@ void AppStore::cancelTrash()
 
 void AppStore::perform(const TrashRequest& request)
 {
-    // The kept copies are looked at again: the confirmation can wait a long time.
-    qint64 keptGone = 0;
-    const QList<FileItem> files = withKeptCopies(request, keptGone);
+    // The copies are looked at again, each extra too: the confirmation can wait a long time.
+    qint64 changed = 0;
+    const QList<FileItem> files = withKeptCopies(request, changed);
     const TrashService::TrashResult result = TrashService::trash(files);
-    const qint64 failed = result.failed.size() + keptGone;
+    const qint64 failed = result.failed.size() + changed;
     if (result.moves.isEmpty()) {
         showToast(QStringLiteral("Couldn’t move %1 to the Trash").arg(count(failed, "file", "files")),
                   std::nullopt, false);
@@ -192,6 +206,7 @@ void AppStore::countFileOperation()
 void AppStore::logEntry(const ActivityEntry& entry)
 {
     m_activity.prepend(entry);
+    m_placedFiles->record(entry, m_activity);
     m_activityStore->save(m_activity);
     emit activityChanged();
 }
@@ -229,26 +244,30 @@ void AppStore::putBack(const QUuid& entryID)
     emit activityChanged();
 
     const auto kind = entry.kind.value_or(ActivityEntry::Kind::trash);
+    // Only what the entry's own operation placed is acted on; any other record (a log edited by
+    // hand or by someone else) is refused and counts as not put back.
+    const QList<ActivityEntry::Move> placed = m_placedFiles->placedBy(entry);
+    m_placedFiles->forget(entry.id);
     if (kind == ActivityEntry::Kind::trash) {
-        const qint64 back = TrashService::putBackFromTrash(entry.moves).count();
+        const qint64 back = TrashService::putBackFromTrash(placed).count();
         setJustCleared(std::nullopt);
         refreshDisk();
         showToast(QStringLiteral("Put back %1").arg(count(back, "file", "files")), std::nullopt, false);
         scan(true);
     } else if (kind == ActivityEntry::Kind::copy) {
         QList<FileItem> copies;
-        for (const ActivityEntry::Move& move : entry.moves)
+        for (const ActivityEntry::Move& move : placed)
             copies.append(FileItem{move.inTrash, move.size, std::nullopt, std::nullopt, std::nullopt});
         TrashService::trash(copies);
-        showToast(QStringLiteral("Removed %1").arg(count(entry.moves.size(), "copy", "copies")), std::nullopt, false);
+        showToast(QStringLiteral("Removed %1").arg(count(placed.size(), "copy", "copies")), std::nullopt, false);
     } else {
-        const TrashService::PutBackResult result = TrashService::putBack(entry.moves);
+        const TrashService::PutBackResult result = TrashService::putBack(placed);
         // Only the files that came back move in the catalogue, each to where it really landed;
         // one that stayed away keeps its record where it is.
         QHash<FileUrl, FileUrl> moved;
-        for (qsizetype i = 0; i < entry.moves.size() && i < result.landed.size(); ++i)
+        for (qsizetype i = 0; i < placed.size() && i < result.landed.size(); ++i)
             if (result.landed[i])
-                moved.insert(entry.moves[i].inTrash, *result.landed[i]);
+                moved.insert(placed[i].inTrash, *result.landed[i]);
         relocate(moved);
         showToast(kind == ActivityEntry::Kind::rename
                       ? QStringLiteral("Old names are back")

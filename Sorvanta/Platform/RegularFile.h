@@ -2,6 +2,7 @@
 
 #include "Sorvanta/Core/FileUrl.h"
 
+#include <QDateTime>
 #include <QString>
 #include <QtGlobal>
 
@@ -9,9 +10,14 @@
 
 namespace Sorvanta::Platform {
 
-// The size of the regular file at `url` (a symbolic link is not followed), or nothing when no
-// regular file is there.
-std::optional<qint64> regularFileSize(const FileUrl& url);
+struct RegularFileState {
+    qint64 length = 0;
+    QDateTime modified; // UTC, to the millisecond, as the folder walk catalogues it
+};
+
+// The length and modification time of the regular file at `url` (a symbolic link is not
+// followed), or nothing when no regular file is there.
+std::optional<RegularFileState> regularFileState(const FileUrl& url);
 
 // The regular file at `path` opened for reading, links followed, without ever waiting: a pipe
 // or a device in a file's place is refused, not opened for a read that might never return. -1

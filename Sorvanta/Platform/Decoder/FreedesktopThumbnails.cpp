@@ -35,19 +35,6 @@ QString thumbnailFolder()
     return cacheHome() + QStringLiteral("/thumbnails");
 }
 
-// Makes the folder and any missing parents, each new one private to the owner.
-bool makePrivateFolders(const QString& folder)
-{
-    const QByteArray path = QFile::encodeName(folder);
-    struct stat info;
-    if (::stat(path.constData(), &info) == 0)
-        return S_ISDIR(info.st_mode);
-    const qsizetype slash = folder.lastIndexOf(QLatin1Char('/'));
-    if (slash > 0 && !makePrivateFolders(folder.left(slash)))
-        return false;
-    return ::mkdir(path.constData(), 0700) == 0 || errno == EEXIST;
-}
-
 QByteArray encodedPng(const QImage& image)
 {
     QByteArray bytes;
@@ -57,20 +44,6 @@ QByteArray encodedPng(const QImage& image)
     // zlib's fastest level: a tenth of the default's time for a file a little larger.
     writer.setQuality(80);
     return writer.write(image) ? bytes : QByteArray();
-}
-
-bool writeAll(int fd, const QByteArray& bytes)
-{
-    qsizetype written = 0;
-    while (written < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.constData() + written, size_t(bytes.size() - written));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        written += n;
-    }
-    return true;
 }
 
 } // namespace
@@ -109,31 +82,15 @@ QImage FreedesktopThumbnails::read() const
     return image;
 }
 
-bool FreedesktopThumbnails::write(const QImage& picture) const
+QByteArray FreedesktopThumbnails::entryFile(const QImage& picture) const
 {
-    // Pictures of the cache's own files would only breed more of them.
-    if (m_uri.startsWith(uriOf(thumbnailFolder()) + '/'))
-        return false;
     QImage image = std::max(picture.width(), picture.height()) > side
         ? picture.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation)
         : picture;
     image.setText(QStringLiteral("Thumb::URI"), QString::fromUtf8(m_uri));
     image.setText(QStringLiteral("Thumb::MTime"), QString::number(m_mtime));
     image.setText(QStringLiteral("Software"), QStringLiteral("Sorvanta"));
-    const QByteArray png = encodedPng(image);
-    const QString folder = QFileInfo(m_entry).path();
-    if (png.isEmpty() || !makePrivateFolders(folder))
-        return false;
-    QByteArray temporary = QFile::encodeName(folder + QStringLiteral("/.sorvanta-XXXXXX"));
-    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC); // mode 0600
-    if (fd < 0)
-        return false;
-    const bool written = writeAll(fd, png) && ::fchmod(fd, 0600) == 0;
-    const bool closed = ::close(fd) == 0;
-    if (written && closed && ::rename(temporary.constData(), QFile::encodeName(m_entry).constData()) == 0)
-        return true;
-    ::unlink(temporary.constData());
-    return false;
+    return encodedPng(image);
 }
 
 } // namespace Sorvanta::Decoder

@@ -22,10 +22,9 @@ public:
     // The picture of a valid entry; a null image when there is none or it belongs to another
     // version of the file.
     QImage read() const;
-    // Stores the picture (scaled to at most 512 pixels) as the file's entry: a PNG carrying its
-    // keys, written to a temporary name beside it and renamed over it, readable by the owner
-    // only, in folders only the owner can enter. False when it could not be written.
-    bool write(const QImage& picture) const;
+    // The file's entry for the picture (scaled to at most 512 pixels): a PNG carrying its keys,
+    // for the app to store (this process writes no file). Empty when it could not be encoded.
+    QByteArray entryFile(const QImage& picture) const;
 
 private:
     QByteArray m_uri;

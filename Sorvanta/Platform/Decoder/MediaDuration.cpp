@@ -1,5 +1,6 @@
 #include "Sorvanta/Platform/Decoder/MediaDuration.h"
 
+#include "Sorvanta/Platform/Decoder/MediaProbe.h"
 #include "Sorvanta/Platform/Decoder/Sandbox.h"
 
 #include <QFile>
@@ -41,7 +42,7 @@ std::optional<double> mediaDuration(int fd, std::chrono::milliseconds patience)
     if (avformat_open_input(&rawInput, path.constData(), nullptr, nullptr) != 0)
         return std::nullopt;
     const std::unique_ptr<AVFormatContext, InputCloser> input(rawInput);
-    if (avformat_find_stream_info(input.get(), nullptr) < 0)
+    if (findStreamInfoWithinBudget(input.get()) < 0)
         return std::nullopt;
     if (input->duration == AV_NOPTS_VALUE || input->duration < 0)
         return std::nullopt;

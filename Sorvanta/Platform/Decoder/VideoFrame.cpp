@@ -1,5 +1,6 @@
 #include "Sorvanta/Platform/Decoder/VideoFrame.h"
 
+#include "Sorvanta/Platform/Decoder/MediaProbe.h"
 #include "Sorvanta/Platform/Decoder/Sandbox.h"
 
 #include <QFile>
@@ -66,7 +67,7 @@ QImage videoFrame(int fd, int longestSide)
     if (avformat_open_input(&rawInput, path.constData(), nullptr, nullptr) != 0)
         return {};
     const std::unique_ptr<AVFormatContext, InputCloser> input(rawInput);
-    if (avformat_find_stream_info(input.get(), nullptr) < 0)
+    if (findStreamInfoWithinBudget(input.get()) < 0)
         return {};
     const AVCodec* codec = nullptr;
     const int streamIndex = av_find_best_stream(input.get(), AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0);
@@ -80,6 +81,8 @@ QImage videoFrame(int fd, int longestSide)
     if (!decoder || avcodec_parameters_to_context(decoder.get(), stream->codecpar) < 0)
         return {};
     decoder->thread_count = 1;
+    // Frames (and cover pictures) beyond the pixel budget are refused before they are allocated.
+    decoder->max_pixels = pixelBudget / 4;
     if (avcodec_open2(decoder.get(), codec, nullptr) < 0)
         return {};
     if (input->duration > 0)

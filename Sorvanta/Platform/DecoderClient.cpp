@@ -81,7 +81,10 @@ void storeCacheEntry(const QString& path, QByteArray* answer)
 {
     if (answer->size() < 8)
         return;
-    const qint64 pixels = 8 + qint64(Protocol::uint32At(*answer, 0)) * Protocol::uint32At(*answer, 4) * 4;
+    const std::uint32_t width = Protocol::uint32At(*answer, 0), height = Protocol::uint32At(*answer, 4);
+    if (width > 0xffff || height > 0xffff) // nonsense, which the picture's reader turns away
+        return;
+    const qint64 pixels = 8 + qint64(width) * height * 4;
     if (answer->size() <= pixels)
         return;
     storeThumbnailCacheEntry(path, answer->mid(qsizetype(pixels)));

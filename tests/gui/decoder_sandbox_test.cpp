@@ -3,6 +3,7 @@
 // smallest memory limit the pool ever gives.
 #include "Sorvanta/Platform/DecoderClient.h"
 #include "Sorvanta/Platform/DecoderProtocol.h"
+#include "tests/support/DecoderProcesses.h"
 #include "tests/support/TempHome.h"
 
 #include <QCryptographicHash>
@@ -113,11 +114,9 @@ class DecoderSandbox : public ::testing::Test {
 protected:
     void SetUp() override
     {
-#ifdef SORVANTA_DECODER_TESTHOOKS
-        qputenv("SORVANTA_DECODER", SORVANTA_DECODER_TESTHOOKS);
-#endif
-        home.makeDir("Documents");
+        Testing::useTestHookDecoder();
         restartWorkers();
+        home.makeDir("Documents");
     }
     void TearDown() override
     {

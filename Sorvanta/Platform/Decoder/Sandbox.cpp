@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <linux/landlock.h>
 #include <seccomp.h>
@@ -140,6 +141,19 @@ bool loadSeccomp(bool refuseFileChanges)
     return ok && seccomp_load(filter.get()) == 0;
 }
 
+// Landlock confines the calling thread and the threads it starts, not others already running.
+bool singleThreaded()
+{
+    DIR* tasks = ::opendir("/proc/self/task");
+    if (!tasks)
+        return false;
+    int threads = 0;
+    while (const dirent* entry = ::readdir(tasks))
+        threads += entry->d_name[0] != '.';
+    ::closedir(tasks);
+    return threads == 1;
+}
+
 } // namespace
 
 bool withinPixelBudget(std::int64_t width, std::int64_t height)
@@ -149,7 +163,7 @@ bool withinPixelBudget(std::int64_t width, std::int64_t height)
 
 Confinement confine(bool useLandlock)
 {
-    if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0)
+    if (!singleThreaded() || ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0)
         return Confinement::none;
     const Landlock landlock = useLandlock ? enterLandlock() : Landlock::absent;
     if (landlock == Landlock::failed)

@@ -152,6 +152,7 @@ TEST_F(DecoderSandbox, AWorkerCanReachNoNetworkNoProgramAndNoFileToChangeOnEithe
     ASSERT_EQ(::getsockname(server, reinterpret_cast<sockaddr*>(&address), &length), 0);
     const QString folder = home.makeDir("Documents/kept");
     home.write("Documents/kept/victim", "still here");
+    const QFileDevice::Permissions victimPermissions = QFileInfo(folder + "/victim").permissions();
     const QString program = home.write("Documents/mark.sh", "#!/bin/sh\necho > \"$HOME/marked\"\n");
     ::chmod(QFile::encodeName(program).constData(), 0755);
     const QString escape = home.write("Documents/escape-the-decoder.txt",
@@ -175,7 +176,7 @@ TEST_F(DecoderSandbox, AWorkerCanReachNoNetworkNoProgramAndNoFileToChangeOnEithe
         // Landlock answers EACCES for what it refuses; the seccomp filter, EPERM.
         const QByteArray refusedChange = path.landlock ? "EACCES" : "EPERM";
         const QByteArray expected = "socket=EPERM\nsocketpair=EPERM\ncreate=" + refusedChange + "\nmkdir="
-            + refusedChange + "\nrename=" + refusedChange + "\nunlink=" + refusedChange + "\nexec=EPERM\n";
+            + refusedChange + "\nrename=" + refusedChange + "\nunlink=" + refusedChange + "\nchmod=EPERM\nexec=EPERM\n";
         // Both lanes: the text workers and the thumbnail workers.
         for (const auto job : {DecoderPool::Job::pdfText, DecoderPool::Job::duration}) {
             const DecoderPool::Result result = DecoderPool::shared().perform(job, escape);
@@ -186,6 +187,7 @@ TEST_F(DecoderSandbox, AWorkerCanReachNoNetworkNoProgramAndNoFileToChangeOnEithe
                   QStringList{"victim"})
             << path.name;
         EXPECT_FALSE(QFileInfo::exists(home.path("marked"))) << path.name;
+        EXPECT_EQ(QFileInfo(folder + "/victim").permissions(), victimPermissions) << path.name;
         EXPECT_LT(::accept(server, nullptr, nullptr), 0) << "no connection reached the port: " << path.name;
     }
     ::close(server);

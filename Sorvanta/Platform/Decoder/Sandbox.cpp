@@ -127,15 +127,19 @@ bool loadSeccomp(bool refuseFileChanges)
     for (const char* call : {"socket", "socketpair", "connect", "bind", "execve", "execveat", "io_uring_setup",
                              "io_uring_enter", "io_uring_register"})
         ok = ok && refuse(filter, call);
+    // A file's owner may change its mode, owner, times and attributes through a descriptor opened
+    // only for reading, and Landlock does not cover these: refused on both paths.
+    for (const char* call : {"chmod", "fchmod", "fchmodat", "fchmodat2", "chown", "fchown", "lchown", "fchownat",
+                             "utime", "utimes", "utimensat", "futimesat", "setxattr", "lsetxattr", "fsetxattr",
+                             "removexattr", "lremovexattr", "fremovexattr"})
+        ok = ok && refuse(filter, call);
     if (refuseFileChanges) {
         ok = ok && refuseWriting(filter, "open", 1) && refuseWriting(filter, "openat", 2);
         // Flags out of reach of the filter (openat2 passes them in memory), or a file opened by
         // handle: refused whole.
         for (const char* call : {"creat", "openat2", "open_by_handle_at", "rename", "renameat", "renameat2",
                                  "unlink", "unlinkat", "rmdir", "mkdir", "mkdirat", "link", "linkat", "symlink",
-                                 "symlinkat", "mknod", "mknodat", "truncate", "chmod", "fchmodat", "fchmodat2",
-                                 "chown", "lchown", "fchownat", "utime", "utimes", "utimensat", "futimesat",
-                                 "setxattr", "lsetxattr", "removexattr", "lremovexattr"})
+                                 "symlinkat", "mknod", "mknodat", "truncate"})
             ok = ok && refuse(filter, call);
     }
     return ok && seccomp_load(filter.get()) == 0;

@@ -99,6 +99,7 @@ QByteArray tryToEscape(int fd)
     note("mkdir", ::mkdir((folder + "/new-folder").constData(), 0700) == 0);
     note("rename", ::rename((folder + "/victim").constData(), (folder + "/moved").constData()) == 0);
     note("unlink", ::unlink((folder + "/victim").constData()) == 0);
+    note("chmod", ::chmod((folder + "/victim").constData(), 0777) == 0);
     pid_t child = -1;
     char* argv[] = {program.data(), nullptr};
     const int spawned = ::posix_spawn(&child, program.constData(), nullptr, nullptr, argv, environ);

@@ -93,9 +93,14 @@ QByteArray tryToEscape(int fd)
         ::close(tcp);
     }
     int pair[2];
-    note("socketpair", ::socketpair(AF_UNIX, SOCK_STREAM, 0, pair) == 0);
+    const bool paired = ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) == 0;
+    note("socketpair", paired);
+    if (paired)
+        ::close(pair[0]), ::close(pair[1]);
     const int written = ::open((folder + "/new.txt").constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     note("create", written >= 0);
+    if (written >= 0)
+        ::close(written);
     note("mkdir", ::mkdir((folder + "/new-folder").constData(), 0700) == 0);
     note("rename", ::rename((folder + "/victim").constData(), (folder + "/moved").constData()) == 0);
     note("unlink", ::unlink((folder + "/victim").constData()) == 0);

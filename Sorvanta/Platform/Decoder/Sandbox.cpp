@@ -128,8 +128,9 @@ bool loadSeccomp(bool refuseFileChanges)
                              "io_uring_enter", "io_uring_register"})
         ok = ok && refuse(filter, call);
     // A file's owner may change its mode, owner, times and attributes through a descriptor opened
-    // only for reading, and Landlock does not cover these: refused on both paths.
-    for (const char* call : {"chmod", "fchmod", "fchmodat", "fchmodat2", "chown", "fchown", "lchown", "fchownat",
+    // only for reading, and Landlock does not cover these (nor truncating by name before its
+    // third version): refused on both paths.
+    for (const char* call : {"truncate", "chmod", "fchmod", "fchmodat", "fchmodat2", "chown", "fchown", "lchown", "fchownat",
                              "utime", "utimes", "utimensat", "futimesat", "setxattr", "lsetxattr", "fsetxattr",
                              "removexattr", "lremovexattr", "fremovexattr"})
         ok = ok && refuse(filter, call);
@@ -139,7 +140,7 @@ bool loadSeccomp(bool refuseFileChanges)
         // handle: refused whole.
         for (const char* call : {"creat", "openat2", "open_by_handle_at", "rename", "renameat", "renameat2",
                                  "unlink", "unlinkat", "rmdir", "mkdir", "mkdirat", "link", "linkat", "symlink",
-                                 "symlinkat", "mknod", "mknodat", "truncate"})
+                                 "symlinkat", "mknod", "mknodat"})
             ok = ok && refuse(filter, call);
     }
     return ok && seccomp_load(filter.get()) == 0;

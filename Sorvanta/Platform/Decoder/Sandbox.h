@@ -26,8 +26,8 @@ void enterSandbox(Priority priority, std::uint64_t addressSpace);
 // socket of any kind, connect, bind or start a program; and it may change no file anywhere (it
 // reads what it is asked to and hands every result, cache entries included, to the app). Writing,
 // making, renaming and removing files is refused by a Landlock ruleset where the kernel offers
-// one and `useLandlock` is set, else by the seccomp filter; changes of mode, owner, times and
-// extended attributes by the seccomp filter on both paths. Applies to every thread; a worker
+// one and `useLandlock` is set, else by the seccomp filter; truncating by name and changes of
+// mode, owner, times and extended attributes by the seccomp filter on both paths. Applies to every thread; a worker
 // that is not single-threaded at this point is not confined (Landlock would miss its threads).
 enum class Confinement { none, landlock, seccompOnly };
 Confinement confine(bool useLandlock);

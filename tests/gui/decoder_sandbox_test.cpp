@@ -53,20 +53,23 @@ QByteArray deflatedTiff(quint32 width, quint32 height)
     const QByteArray strip = qCompress(QByteArray(qsizetype(width) * 3 * rowsPerStrip, '\0'), 9).mid(4);
     QByteArray file("II*\0", 4);
     const auto u16 = [&file](quint32 v) { file.append(char(v & 0xff)).append(char((v >> 8) & 0xff)); };
-    const auto u32 = [&](quint32 v) { u16(v & 0xffff), u16(v >> 16); };
+    const auto u32 = [&u16](quint32 v) {
+        u16(v & 0xffff);
+        u16(v >> 16);
+    };
     constexpr quint32 entries = 10;
     const quint32 ifd = 8, bits = ifd + 2 + entries * 12 + 4, offsets = bits + 6, counts = offsets + 4 * strips,
                   data = counts + 4 * strips;
     u32(ifd);
     u16(entries);
-    const auto entry = [&](quint32 tag, quint32 type, quint32 count, quint32 value) {
-        u16(tag), u16(type), u32(count);
-        if (type == 3 && count == 1)
-            u16(value), u16(0);
-        else
-            u32(value);
-    };
     constexpr quint32 shortType = 3, longType = 4;
+    // One directory entry: a single short is stored left-aligned in the 4-byte value field.
+    const auto entry = [&](quint32 tag, quint32 type, quint32 count, quint32 value) {
+        u16(tag);
+        u16(type);
+        u32(count);
+        u32(type == shortType && count == 1 ? value & 0xffff : value);
+    };
     entry(256, longType, 1, width);
     entry(257, longType, 1, height);
     entry(258, shortType, 3, bits);         // bits per sample, 8 each
@@ -77,8 +80,9 @@ QByteArray deflatedTiff(quint32 width, quint32 height)
     entry(278, longType, 1, rowsPerStrip);
     entry(279, longType, strips, counts);   // strip byte counts
     entry(284, shortType, 1, 1);            // interleaved
-    u32(0);
-    u16(8), u16(8), u16(8);
+    u32(0); // no further directory
+    for (int sample = 0; sample < 3; ++sample)
+        u16(8);
     for (quint32 i = 0; i < strips; ++i)
         u32(data);
     for (quint32 i = 0; i < strips; ++i)
@@ -228,8 +232,8 @@ TEST_F(DecoderSandbox, ADecompressionBombIsRefusedWithinThePixelBudgetOnEveryJob
     ASSERT_LT(QFileInfo(bomb).size(), 100 * 1024);
     EXPECT_EQ(pictureSize(DecoderPool::shared().perform(DecoderPool::Job::thumbnail, sane)), QSize(480, 360));
 
-    for (const auto job : {DecoderPool::Job::thumbnail, DecoderPool::Job::duration, DecoderPool::Job::recogniseAccurate,
-                           DecoderPool::Job::recogniseFast}) {
+    for (const auto job : {DecoderPool::Job::thumbnail, DecoderPool::Job::duration,
+                           DecoderPool::Job::recogniseAccurate, DecoderPool::Job::recogniseFast}) {
         const DecoderPool::Result result = DecoderPool::shared().perform(job, bomb);
         EXPECT_EQ(result.outcome, DecoderPool::Outcome::answered) << "refused, not crashed: job " << int(job);
         EXPECT_TRUE(result.answer.isEmpty()) << "job " << int(job);

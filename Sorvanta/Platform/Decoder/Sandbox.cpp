@@ -130,9 +130,9 @@ bool loadSeccomp(bool refuseFileChanges)
     // A file's owner may change its mode, owner, times and attributes through a descriptor opened
     // only for reading, and Landlock does not cover these (nor truncating by name before its
     // third version): refused on both paths.
-    for (const char* call : {"truncate", "chmod", "fchmod", "fchmodat", "fchmodat2", "chown", "fchown", "lchown", "fchownat",
-                             "utime", "utimes", "utimensat", "futimesat", "setxattr", "lsetxattr", "fsetxattr",
-                             "removexattr", "lremovexattr", "fremovexattr"})
+    for (const char* call : {"truncate", "chmod", "fchmod", "fchmodat", "fchmodat2", "chown", "fchown", "lchown",
+                             "fchownat", "utime", "utimes", "utimensat", "futimesat", "setxattr", "lsetxattr",
+                             "fsetxattr", "removexattr", "lremovexattr", "fremovexattr"})
         ok = ok && refuse(filter, call);
     if (refuseFileChanges) {
         ok = ok && refuseWriting(filter, "open", 1) && refuseWriting(filter, "openat", 2);

@@ -1,6 +1,7 @@
 #include "Sorvanta/Platform/DecoderClient.h"
 
 #include "Sorvanta/Platform/DecoderProtocol.h"
+#include "Sorvanta/Platform/ThumbnailCacheEntry.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -79,6 +80,29 @@ void reportEngineUnavailable(const QByteArray& why)
     });
 }
 
+std::uint64_t machineMemory()
+{
+    const long pages = ::sysconf(_SC_PHYS_PAGES);
+    const long pageSize = ::sysconf(_SC_PAGESIZE);
+    return pages > 0 && pageSize > 0 ? std::uint64_t(pages) * std::uint64_t(pageSize) : 0;
+}
+
+// A thumbnail answer holds the picture and, after its pixels, the cache entry of a picture the
+// worker made: stores the entry and leaves the picture.
+void storeCacheEntry(const QString& path, QByteArray* answer)
+{
+    if (answer->size() < 8)
+        return;
+    const std::uint32_t width = Protocol::uint32At(*answer, 0), height = Protocol::uint32At(*answer, 4);
+    if (width > 0xffff || height > 0xffff) // nonsense, which the picture's reader turns away
+        return;
+    const qint64 pixels = 8 + qint64(width) * height * 4;
+    if (answer->size() <= pixels)
+        return;
+    storeThumbnailCacheEntry(path, answer->mid(qsizetype(pixels)));
+    answer->truncate(qsizetype(pixels));
+}
+
 } // namespace
 
 DecoderPool& DecoderPool::shared()
@@ -92,6 +116,25 @@ DecoderPool::DecoderPool()
     m_text.capacity = textWorkers;
     m_thumbnails.capacity = thumbnailWorkers;
     m_thumbnails.utility = true;
+    m_memoryLimit = memoryLimitFor(machineMemory());
+}
+
+std::uint64_t DecoderPool::memoryLimitFor(std::uint64_t machineMemory)
+{
+    return std::clamp<std::uint64_t>(machineMemory / 2 / (textWorkers + thumbnailWorkers), smallestMemoryLimit,
+                                     largestMemoryLimit);
+}
+
+void DecoderPool::setMemoryLimit(std::uint64_t bytes)
+{
+    std::lock_guard lock(m_mutex);
+    m_memoryLimit = bytes;
+}
+
+std::uint64_t DecoderPool::memoryLimit() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_memoryLimit;
 }
 
 DecoderPool::~DecoderPool()
@@ -154,7 +197,7 @@ DecoderPool::Lane& DecoderPool::laneOf(Job job)
     return job == Job::thumbnail || job == Job::duration ? m_thumbnails : m_text;
 }
 
-bool DecoderPool::start(Worker& worker, bool utility)
+bool DecoderPool::start(Worker& worker, bool utility, std::uint64_t memoryLimit)
 {
     int pair[2];
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) != 0)
@@ -165,8 +208,10 @@ bool DecoderPool::start(Worker& worker, bool utility)
     for (std::string& e : env)
         envp.push_back(e.data());
     envp.push_back(nullptr);
+    QByteArray memoryArgument = "--memory-limit=" + QByteArray::number(memoryLimit);
     char utilityArgument[] = "--utility";
-    char* argv[] = {const_cast<char*>(program.constData()), utility ? utilityArgument : nullptr, nullptr};
+    char* argv[] = {const_cast<char*>(program.constData()), memoryArgument.data(), utility ? utilityArgument : nullptr,
+                    nullptr};
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -268,7 +313,7 @@ DecoderPool::Result DecoderPool::perform(Job job, const QString& path)
     // is not given the same file again.
     for (int attempt = 0; attempt < 2; ++attempt) {
         const bool reused = worker.pid > 0;
-        if (!reused && !start(worker, lane.utility))
+        if (!reused && !start(worker, lane.utility, memoryLimit()))
             break;
         const Exchange outcome = exchange(worker, job, path, &result.answer);
         if (outcome != Exchange::answered)
@@ -297,6 +342,8 @@ DecoderPool::Result DecoderPool::perform(Job job, const QString& path)
             lane.idle.push_back(worker);
     }
     lane.freed.notify_one();
+    if (result.outcome == Outcome::answered && job == Job::thumbnail)
+        storeCacheEntry(path, &result.answer);
     return result;
 }
 

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <chrono>
+#include <cstdint>
 #include <condition_variable>
 #include <mutex>
 #include <optional>
@@ -17,7 +18,8 @@ namespace Sorvanta::Platform {
 // so that a hostile or broken file costs one empty answer, never the app. Two lanes of workers
 // run apart: four for reading text, at the lowest CPU and I/O priority, and four for thumbnails,
 // at utility priority, so that indexing never starves the pictures on screen. Workers start when
-// needed and run under a memory limit and a CPU-time limit per file. A worker that crashes,
+// needed, confined (no network, no programs, no file changes: the pool stores the thumbnail cache
+// entries they make), and run under a memory limit and a CPU-time limit per file. A worker that crashes,
 // answers nonsense or uses up its CPU time on a file is killed, and the next request starts a
 // fresh one.
 class DecoderPool {
@@ -60,6 +62,17 @@ public:
     void setPatience(std::chrono::milliseconds patience);
     std::chrono::milliseconds patience() const;
 
+    // The address space each worker may use. All workers together stay under half of the
+    // machine's memory, each between the smallest and the largest limit below; tests set the
+    // smallest. Applies to workers started afterwards.
+    void setMemoryLimit(std::uint64_t bytes);
+    std::uint64_t memoryLimit() const;
+    static std::uint64_t memoryLimitFor(std::uint64_t machineMemory);
+    // Enough to read a full-screen screenshot or draw a PDF page, with the models and libraries.
+    static constexpr std::uint64_t smallestMemoryLimit = std::uint64_t(512) << 20;
+    // Beyond what a picture within the decoder's pixel budget needs twice over.
+    static constexpr std::uint64_t largestMemoryLimit = std::uint64_t(3) << 30;
+
     // The worker executable: $SORVANTA_DECODER when set, else the one beside the running program,
     // else the one in the build tree.
     static QString workerPath();
@@ -84,7 +97,7 @@ private:
     DecoderPool();
     Lane& laneOf(Job job);
     void stopIdle(Lane& lane);
-    static bool start(Worker& worker, bool utility);
+    static bool start(Worker& worker, bool utility, std::uint64_t memoryLimit);
     static void stop(Worker& worker);
     static bool endedOnItsOwn(Worker& worker);
     Exchange exchange(Worker& worker, Job job, const QString& path, QByteArray* answer) const;
@@ -94,6 +107,7 @@ private:
     Lane m_thumbnails;
     std::chrono::milliseconds m_timeLimit{60000};
     std::chrono::milliseconds m_patience{15 * 60000};
+    std::uint64_t m_memoryLimit;
 };
 
 } // namespace Sorvanta::Platform

@@ -30,4 +30,13 @@ inline QList<pid_t> ourDecoders()
     return found;
 }
 
+// Makes the pool start the worker build that honours the test-only trigger files, in the tests
+// built with it.
+inline void useTestHookDecoder()
+{
+#ifdef SORVANTA_DECODER_TESTHOOKS
+    qputenv("SORVANTA_DECODER", SORVANTA_DECODER_TESTHOOKS);
+#endif
+}
+
 } // namespace Sorvanta::Testing

@@ -7,7 +7,6 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
-#include <QRandomGenerator>
 #include <QUrl>
 
 #include <cerrno>
@@ -36,30 +35,13 @@ QString thumbnailFolder()
     return cacheHome() + QStringLiteral("/thumbnails");
 }
 
-// Makes the folder and any missing parents, each new one private to the owner.
-bool makePrivateFolders(const QString& folder)
-{
-    const QByteArray path = QFile::encodeName(folder);
-    struct stat info;
-    if (::stat(path.constData(), &info) == 0)
-        return S_ISDIR(info.st_mode);
-    const qsizetype slash = folder.lastIndexOf(QLatin1Char('/'));
-    if (slash > 0 && !makePrivateFolders(folder.left(slash)))
-        return false;
-    return ::mkdir(path.constData(), 0700) == 0 || errno == EEXIST;
-}
-
 // The folder `name` inside the open folder `parent`, opened, when it is a real folder (not a
-// link to one) of the user's own; with `create`, made private to the owner when missing. -1
-// otherwise. Closes `parent`.
-int openOwnFolder(int parent, const char* name, bool create)
+// link to one) of the user's own; -1 otherwise. Closes `parent`.
+int openOwnFolder(int parent, const char* name)
 {
     if (parent < 0)
         return -1;
-    constexpr int flags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
-    int fd = ::openat(parent, name, flags);
-    if (fd < 0 && errno == ENOENT && create && (::mkdirat(parent, name, 0700) == 0 || errno == EEXIST))
-        fd = ::openat(parent, name, flags);
+    const int fd = ::openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     ::close(parent);
     struct stat info;
     if (fd >= 0 && (::fstat(fd, &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::geteuid())) {
@@ -71,28 +53,12 @@ int openOwnFolder(int parent, const char* name, bool create)
 
 // The cache's folder of x-large entries, opened. The cache home may be a link (people move it to
 // another disk), but the thumbnails folder and the size folder must be the user's own real
-// folders: through a link or a folder of someone else's, entries would land in, or be read from,
-// a place another chose. -1 when they are not, or (without `create`) are missing.
-int openEntryFolder(bool create)
+// folders: through a link or a folder of someone else's, entries would be read from a place
+// another chose. -1 when they are not, or are missing.
+int openEntryFolder()
 {
-    const QString home = cacheHome();
-    if (create && !makePrivateFolders(home))
-        return -1;
-    const int cache = ::open(QFile::encodeName(home).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    return openOwnFolder(openOwnFolder(cache, "thumbnails", create), "x-large", create);
-}
-
-// A new file of a name of its own in the open folder, readable by the owner only; -1 when none
-// could be made. Its name is left in `name`.
-int createTemporary(int folder, QByteArray* name)
-{
-    for (int attempt = 0; attempt < 16; ++attempt) {
-        *name = ".sorvanta-" + QByteArray::number(QRandomGenerator::system()->generate64(), 36);
-        const int fd = ::openat(folder, name->constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (fd >= 0 || errno != EEXIST)
-            return fd;
-    }
-    return -1;
+    const int cache = ::open(QFile::encodeName(cacheHome()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    return openOwnFolder(openOwnFolder(cache, "thumbnails"), "x-large");
 }
 
 QByteArray encodedPng(const QImage& image)
@@ -104,20 +70,6 @@ QByteArray encodedPng(const QImage& image)
     // zlib's fastest level: a tenth of the default's time for a file a little larger.
     writer.setQuality(80);
     return writer.write(image) ? bytes : QByteArray();
-}
-
-bool writeAll(int fd, const QByteArray& bytes)
-{
-    qsizetype written = 0;
-    while (written < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.constData() + written, size_t(bytes.size() - written));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        written += n;
-    }
-    return true;
 }
 
 } // namespace
@@ -144,7 +96,7 @@ QString FreedesktopThumbnails::entryPathFor(const QString& path)
 
 int FreedesktopThumbnails::openEntry() const
 {
-    const int folder = openEntryFolder(false);
+    const int folder = openEntryFolder();
     if (folder < 0)
         return -1;
     // Not through a link, and never waiting on a pipe or a device that stands in the entry's place.
@@ -180,35 +132,15 @@ QImage FreedesktopThumbnails::read() const
     return image;
 }
 
-bool FreedesktopThumbnails::write(const QImage& picture) const
+QByteArray FreedesktopThumbnails::entryFile(const QImage& picture) const
 {
-    // Pictures of the cache's own files would only breed more of them.
-    if (m_uri.startsWith(uriOf(thumbnailFolder()) + '/'))
-        return false;
     QImage image = std::max(picture.width(), picture.height()) > side
         ? picture.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation)
         : picture;
     image.setText(QStringLiteral("Thumb::URI"), QString::fromUtf8(m_uri));
     image.setText(QStringLiteral("Thumb::MTime"), QString::number(m_mtime));
     image.setText(QStringLiteral("Software"), QStringLiteral("Sorvanta"));
-    const QByteArray png = encodedPng(image);
-    if (png.isEmpty())
-        return false;
-    const int folder = openEntryFolder(true);
-    if (folder < 0)
-        return false;
-    QByteArray temporary;
-    const int fd = createTemporary(folder, &temporary);
-    bool stored = false;
-    if (fd >= 0) {
-        const bool written = writeAll(fd, png) && ::fchmod(fd, 0600) == 0;
-        const bool closed = ::close(fd) == 0;
-        stored = written && closed && ::renameat(folder, temporary.constData(), folder, m_name.constData()) == 0;
-        if (!stored)
-            ::unlinkat(folder, temporary.constData(), 0);
-    }
-    ::close(folder);
-    return stored;
+    return encodedPng(image);
 }
 
 } // namespace Sorvanta::Decoder

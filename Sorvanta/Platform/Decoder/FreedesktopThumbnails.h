@@ -20,14 +20,12 @@ public:
     static QString entryPathFor(const QString& path);
 
     // The picture of a valid entry; a null image when there is none, it belongs to another
-    // version of the file, or it or its folders are not what they should be (see write).
+    // version of the file, or it or its folders are not what they should be (a regular file in real
+    // folders of the user's own).
     QImage read() const;
-    // Stores the picture (scaled to at most 512 pixels) as the file's entry: a PNG carrying its
-    // keys, written to a temporary name beside it and renamed over it, readable by the owner
-    // only, in folders only the owner can enter. The thumbnails folder and its size folder must
-    // be real folders of the user's own (the cache home may be a link). False when it could not
-    // be written.
-    bool write(const QImage& picture) const;
+    // The file's entry for the picture (scaled to at most 512 pixels): a PNG carrying its keys,
+    // for the app to store (this process writes no file). Empty when it could not be encoded.
+    QByteArray entryFile(const QImage& picture) const;
 
 private:
     // The entry's name in its folder.

@@ -45,6 +45,8 @@ QImage loadHeif(int fd, int longestSide)
         return {};
     std::unique_ptr<heif_image_handle, decltype(&heif_image_handle_release)> handle(rawHandle,
                                                                                     heif_image_handle_release);
+    if (!withinPixelBudget(heif_image_handle_get_width(handle.get()), heif_image_handle_get_height(handle.get())))
+        return {};
     heif_image* rawImage = nullptr;
     // Decoding applies the rotation and mirroring the file records.
     if (heif_decode_image(handle.get(), &rawImage, heif_colorspace_RGB, heif_chroma_interleaved_RGB, nullptr).code
@@ -80,8 +82,9 @@ QImage loadWithQt(int fd, int longestSide)
 
 QImage loadDownscaled(int fd, int longestSide)
 {
-    // Formats without a scaled decode (PNG among them) are read whole first.
-    QImageReader::setAllocationLimit(1024);
+    // Formats without a scaled decode (PNG among them) are read whole first, so a picture that
+    // claims more than the budget is refused before its pixels are allocated.
+    QImageReader::setAllocationLimit(int(pixelBudget >> 20));
     return isHeif(fd) ? loadHeif(fd, longestSide) : loadWithQt(fd, longestSide);
 }
 

@@ -1,5 +1,7 @@
 #include "Sorvanta/Platform/Decoder/MediaInput.h"
 
+#include "Sorvanta/Platform/Decoder/MediaProbe.h"
+
 #include "Sorvanta/Platform/Decoder/Sandbox.h"
 
 #include <QFile>
@@ -72,7 +74,7 @@ MediaInput openMedia(int fd, Shelves::MediaKind kind, const AVIOInterruptCB* int
     if (avformat_open_input(&raw, path.constData(), nullptr, nullptr) != 0)
         return nullptr;
     MediaInput input(raw);
-    if (avformat_find_stream_info(input.get(), nullptr) < 0)
+    if (findStreamInfoWithinBudget(input.get()) < 0)
         return nullptr;
     return input;
 }

@@ -23,6 +23,8 @@ QImage pdfFirstPage(int fd, int longestSide)
     if (!(longer > 0))
         return {};
     const qreal dpi = 72.0 * longestSide / longer;
+    if (!withinPixelBudget(qint64(points.width() * dpi / 72.0) + 1, qint64(points.height() * dpi / 72.0) + 1))
+        return {};
     // Rendered on opaque paper: without the unused alpha channel the picture is a quarter
     // smaller in the thumbnail cache and quicker to read back.
     return page->renderToImage(dpi, dpi).convertToFormat(QImage::Format_RGB32);

@@ -46,32 +46,31 @@ QImage shrunk(const QImage& image)
 
 } // namespace
 
-QImage thumbnail(int fd, const QString& path, Shelves::MediaKind kind)
+Thumbnail thumbnail(int fd, const QString& path, Shelves::MediaKind kind)
 {
     // Images first, from the full picture, so a stale embedded preview never shows. (No image
     // format starts as a PDF does, so asking every image reader about one is skipped.)
     QImage image = startsAsPdf(fd) ? QImage() : loadDownscaled(fd, thumbnailSide);
     if (!image.isNull())
-        return image;
+        return {image, {}};
     struct stat info;
     if (::fstat(fd, &info) != 0)
         return {};
     const FreedesktopThumbnails cache(path, qint64(info.st_mtim.tv_sec));
     image = cache.read();
     if (!image.isNull())
-        return shrunk(image);
+        return {shrunk(image), {}};
     image = madeHere(fd, kind);
     if (image.isNull())
         return {};
-    cache.write(image);
-    return shrunk(image);
+    return {shrunk(image), cache.entryFile(image)};
 }
 
-QByteArray pixelsMessage(const QImage& picture)
+QByteArray pixelsMessage(const Thumbnail& thumbnail)
 {
-    if (picture.isNull())
+    if (thumbnail.picture.isNull())
         return {};
-    const QImage image = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage image = thumbnail.picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     const int rowBytes = image.width() * 4;
     QByteArray message;
     message.reserve(8 + qsizetype(rowBytes) * image.height());
@@ -79,7 +78,7 @@ QByteArray pixelsMessage(const QImage& picture)
     Protocol::appendUint32(&message, std::uint32_t(image.height()));
     for (int y = 0; y < image.height(); ++y)
         message.append(reinterpret_cast<const char*>(image.constScanLine(y)), rowBytes);
-    return message;
+    return message + thumbnail.cacheEntry;
 }
 
 } // namespace Sorvanta::Decoder

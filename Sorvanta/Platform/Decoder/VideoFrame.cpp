@@ -1,6 +1,7 @@
 #include "Sorvanta/Platform/Decoder/VideoFrame.h"
 
 #include "Sorvanta/Platform/Decoder/MediaInput.h"
+#include "Sorvanta/Platform/Decoder/Sandbox.h"
 
 #include <QTransform>
 
@@ -68,6 +69,8 @@ Decoder decoderFor(const AVStream* stream, Shelves::MediaKind kind)
         return nullptr;
     decoder->codec_whitelist = av_strdup(codecsOf(kind)); // freed with the context
     decoder->thread_count = 1;
+    // Frames (and cover pictures) beyond the pixel budget are refused before they are allocated.
+    decoder->max_pixels = pixelBudget / 4;
     if (!decoder->codec_whitelist || avcodec_open2(decoder.get(), codec, nullptr) < 0)
         return nullptr;
     return decoder;

@@ -2,7 +2,9 @@
 // its thumbnail, or how long a clip plays. It runs apart from the app so that a file that crashes a decoder, or makes one
 // loop, costs only this process (the app kills it and starts another). The channel to the app
 // arrives as standard input; `--utility` makes it a thumbnail worker, a little ahead of the
-// background work in the processor's and the disk's queues.
+// background work in the processor's and the disk's queues; `--memory-limit=BYTES` is its
+// address space. Before its first request it confines itself (Sandbox.h);
+// SORVANTA_DECODER_NO_LANDLOCK=1 makes it do so as on a kernel without Landlock.
 #include "Sorvanta/Core/FileUrl.h"
 #include "Sorvanta/Core/Models.h"
 #include "Sorvanta/Platform/Decoder/ImageLoader.h"
@@ -21,10 +23,22 @@
 #include <poppler/qt6/poppler-qt6.h>
 
 #include <cstdlib>
+#include <cstring>
 
 #include <fcntl.h>
 #include <malloc.h>
 #include <unistd.h>
+
+#ifdef SORVANTA_DECODER_TEST_HOOKS
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+extern char** environ;
+#endif
 
 namespace Protocol = Sorvanta::Platform::DecoderProtocol;
 using namespace Sorvanta::Decoder;
@@ -48,6 +62,60 @@ void actOutTestFile(const QString& path)
         for (;;)
             ::pause();
 }
+
+// The outcome of one escape attempt: its errno's name, or "done" when it was not stopped.
+QByteArray outcome(bool done, int error)
+{
+    return done ? QByteArray("done") : QByteArray(strerrorname_np(error));
+}
+
+// A file named so holds a local TCP port, a folder (holding a file `victim`) and a program, one a
+// line; the answer tells, a line each, how each attempt to get out of the sandbox ended.
+QByteArray tryToEscape(int fd)
+{
+    char content[4096] = {};
+    const ssize_t got = ::pread(fd, content, sizeof content - 1, 0);
+    const QList<QByteArray> lines = QByteArray(content, int(std::max<ssize_t>(got, 0))).split('\n');
+    if (lines.size() < 3)
+        return {};
+    const QByteArray folder = lines[1];
+    QByteArray program = lines[2];
+    QByteArray report;
+    const auto note = [&report](const char* attempt, bool done) {
+        report += attempt + QByteArray("=") + outcome(done, errno) + '\n';
+    };
+    const int tcp = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    note("socket", tcp >= 0);
+    if (tcp >= 0) {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(std::uint16_t(lines[0].toUInt()));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        note("connect", ::connect(tcp, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0);
+        ::close(tcp);
+    }
+    int pair[2];
+    const bool paired = ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) == 0;
+    note("socketpair", paired);
+    if (paired)
+        ::close(pair[0]), ::close(pair[1]);
+    const int written = ::open((folder + "/new.txt").constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    note("create", written >= 0);
+    if (written >= 0)
+        ::close(written);
+    note("mkdir", ::mkdir((folder + "/new-folder").constData(), 0700) == 0);
+    note("rename", ::rename((folder + "/victim").constData(), (folder + "/moved").constData()) == 0);
+    note("unlink", ::unlink((folder + "/victim").constData()) == 0);
+    note("chmod", ::chmod((folder + "/victim").constData(), 0777) == 0);
+    pid_t child = -1;
+    char* argv[] = {program.data(), nullptr};
+    const int spawned = ::posix_spawn(&child, program.constData(), nullptr, nullptr, argv, environ);
+    errno = spawned;
+    note("exec", spawned == 0);
+    if (spawned == 0)
+        ::waitpid(child, nullptr, 0);
+    return report;
+}
 #endif
 
 // What the file's name says it holds, by the library's own table of extensions.
@@ -66,6 +134,13 @@ QByteArray answerTo(char job, const QString& path, std::uint32_t cpuSeconds, Rec
     if (fd < 0)
         return {};
     QByteArray answer;
+#ifdef SORVANTA_DECODER_TEST_HOOKS
+    if (QFileInfo(path).fileName().contains(QLatin1String("escape-the-decoder"))) {
+        answer = tryToEscape(fd);
+        ::close(fd);
+        return answer;
+    }
+#endif
     if (job == Protocol::pdfJob) {
         answer = pdfText(fd).toUtf8();
     } else if (job == Protocol::accurateJob || job == Protocol::fastJob) {
@@ -92,8 +167,16 @@ void ignorePopplerMessage(const QString&, const QVariant&) {}
 
 int main(int argc, char** argv)
 {
-    const bool utility = argc > 1 && qstrcmp(argv[1], "--utility") == 0;
-    enterSandbox(utility ? Priority::utility : Priority::background);
+    bool utility = false;
+    std::uint64_t addressSpace = 0;
+    for (int i = 1; i < argc; ++i) {
+        constexpr char memoryLimit[] = "--memory-limit=";
+        if (qstrcmp(argv[i], "--utility") == 0)
+            utility = true;
+        else if (std::strncmp(argv[i], memoryLimit, sizeof memoryLimit - 1) == 0)
+            addressSpace = std::strtoull(argv[i] + sizeof memoryLimit - 1, nullptr, 10);
+    }
+    enterSandbox(utility ? Priority::utility : Priority::background, addressSpace);
     const int channel = ::fcntl(0, F_DUPFD_CLOEXEC, 3);
     if (channel < 0)
         return 1;
@@ -108,6 +191,11 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     Poppler::setDebugErrorFunction(ignorePopplerMessage, QVariant());
     Recogniser recogniser;
+    // Everything that needed more than reading is done: from here on a hostile file that takes
+    // over this process can reach no network, no program and no file to change. A worker that
+    // cannot confine itself does not start.
+    if (confine(qEnvironmentVariableIntValue("SORVANTA_DECODER_NO_LANDLOCK") != 1) == Confinement::none)
+        return 1;
     if (!Protocol::sendMessage(channel, Protocol::ready))
         return 0;
     for (;;) {

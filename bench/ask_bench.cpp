@@ -63,7 +63,7 @@ ScanResult makeCatalogue(const Testing::TempHome& home, const QDateTime& now)
             while (text.size() < 1'500)
                 text += words[int(random() % words.size())] + QLatin1Char(' ');
             cache.insert(file.url.path(), IndexEntry{TextIndexer::mtimeOf(file), text,
-                                                     i % 2 ? std::optional<QString>("Gmail") : std::optional<QString>("Slack")});
+                                                     (i / (fileCount / textCount)) % 2 ? std::optional<QString>("Gmail") : std::optional<QString>("Slack")});
         }
         result.files.append(file);
     }

@@ -152,6 +152,31 @@ bool wordsMatch(const std::vector<Word>& words, const CatalogIndex& catalog, qsi
     return true;
 }
 
+// The query's filters, cheapest test first: whether a file passes them all, or which of them
+// it fails, does not depend on the order they are tested in.
+std::vector<qsizetype> cheapestFirst(const ParsedQuery& query)
+{
+    using Kind = QueryFilter::Rule::Kind;
+    const auto cost = [](Kind kind) {
+        switch (kind) {
+        case Kind::exts: return 0;
+        case Kind::larger:
+        case Kind::smaller: return 1;
+        case Kind::source: return 2;
+        case Kind::dates: return 3;
+        case Kind::screenshots: break;
+        }
+        return 4;
+    };
+    std::vector<qsizetype> order(size_t(query.filters.size()));
+    for (size_t f = 0; f < order.size(); ++f)
+        order[f] = qsizetype(f);
+    std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
+        return cost(query.filters[a].rule.kind()) < cost(query.filters[b].rule.kind());
+    });
+    return order;
+}
+
 const QString* sourceOf(const CatalogIndex& catalog, qsizetype i)
 {
     if (!catalog.row(i).textSlot)
@@ -160,12 +185,13 @@ const QString* sourceOf(const CatalogIndex& catalog, qsizetype i)
     return source.isEmpty() ? nullptr : &source;
 }
 
-bool filtersPass(const ParsedQuery& query, const FileItem& file, const CatalogIndex& catalog, qsizetype i)
+bool filtersPass(const ParsedQuery& query, const std::vector<qsizetype>& order, const FileItem& file,
+                 const CatalogIndex& catalog, qsizetype i)
 {
     const CatalogRow& row = catalog.row(i);
-    const QString* source = query.filters.isEmpty() ? nullptr : sourceOf(catalog, i);
-    for (const QueryFilter& filter : query.filters)
-        if (!filter.rule.matches(file, source, row.extensionKey))
+    const QString* source = order.empty() ? nullptr : sourceOf(catalog, i);
+    for (qsizetype f : order)
+        if (!query.filters[f].rule.matches(file, source, row.extensionKey))
             return false;
     return true;
 }
@@ -176,9 +202,10 @@ std::vector<Hit> searchChunk(const QList<FileItem>& files, const CatalogIndex& c
                              const std::vector<Word>& words, qsizetype limit, qsizetype begin, qsizetype end)
 {
     std::vector<Hit> kept;
+    const std::vector<qsizetype> order = cheapestFirst(query);
     for (qsizetype i = begin; i < end; ++i) {
         const CatalogRow& row = catalog.row(i);
-        if (!filtersPass(query, files[i], catalog, i))
+        if (!filtersPass(query, order, files[i], catalog, i))
             continue;
         Hit hit{i, row.recency};
         if (qsizetype(kept.size()) == limit && !ranksBefore(hit, kept.front()))
@@ -203,13 +230,14 @@ void countChunkWithout(const QList<FileItem>& files, const CatalogIndex& catalog
                        const std::vector<Word>& words, const std::vector<int>& familyOf,
                        std::vector<qsizetype>& counts, qsizetype begin, qsizetype end)
 {
+    const std::vector<qsizetype> order = cheapestFirst(query);
     for (qsizetype i = begin; i < end; ++i) {
         const CatalogRow& row = catalog.row(i);
         const FileItem& file = files[i];
         const QString* source = sourceOf(catalog, i);
         int failed = -1; // the one family that failed, when only one did
         bool countsForNone = false;
-        for (qsizetype f = 0; f < query.filters.size(); ++f) {
+        for (qsizetype f : order) {
             if (familyOf[size_t(f)] == failed || query.filters[f].rule.matches(file, source, row.extensionKey))
                 continue;
             if (failed >= 0) {

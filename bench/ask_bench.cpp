@@ -1,8 +1,8 @@
 // What the GUI thread pays per keystroke on the real ask screen: from the key event until the
 // frame with the new rows is rendered (parse, search, row updates, bindings, layout, drawing),
-// over a store of 500,000 files of which 6,000 carry read text.
+// over a store of 500,000 files (or as many as asked) of which 6,000 carry read text.
 //
-//   QT_QUICK_BACKEND=software QSG_RENDER_LOOP=basic build/bench/bench_ask [repetitions]
+//   QT_QUICK_BACKEND=software QSG_RENDER_LOOP=basic build/bench/bench_ask [repetitions] [--files N]
 #include "Sorvanta/Core/AppStore.h"
 #include "Sorvanta/Core/StoreModels.h"
 #include "Sorvanta/Core/TextIndex.h"
@@ -32,7 +32,7 @@ using namespace Sorvanta;
 
 namespace {
 
-constexpr int fileCount = 500'000;
+int fileCount = 500'000;
 constexpr int textCount = 6'000;
 const char* const question = "pdfs from gmail last month";
 
@@ -63,7 +63,7 @@ ScanResult makeCatalogue(const Testing::TempHome& home, const QDateTime& now)
             while (text.size() < 1'500)
                 text += words[int(random() % words.size())] + QLatin1Char(' ');
             cache.insert(file.url.path(), IndexEntry{TextIndexer::mtimeOf(file), text,
-                                                     i % 2 ? std::optional<QString>("Gmail") : std::optional<QString>("Slack")});
+                                                     (i / (fileCount / textCount)) % 2 ? std::optional<QString>("Gmail") : std::optional<QString>("Slack")});
         }
         result.files.append(file);
     }
@@ -85,7 +85,13 @@ int main(int argc, char** argv)
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QGuiApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    const int repetitions = argc > 1 ? std::atoi(argv[1]) : 20;
+    int repetitions = 20;
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == "--files" && i + 1 < argc)
+            fileCount = std::max(textCount, std::atoi(argv[++i]));
+        else
+            repetitions = std::atoi(argv[i]);
+    }
 
     Testing::TempHome home;
     const QDateTime now = QDateTime::currentDateTimeUtc();

@@ -189,6 +189,16 @@ void keystroke(benchmark::State& state, const char* question)
     state.counters["results"] = double(found);
 }
 
+// What a keystroke that finds nothing adds: how many each filter hides.
+void noResultsCounts(benchmark::State& state, const char* question)
+{
+    Catalogue& c = catalogueOf(int(state.range(0)));
+    const QDateTime now = QDateTime::fromSecsSinceEpoch(1'800'000'000, Qt::UTC);
+    const ParsedQuery query = QueryParser::parse(QString::fromUtf8(question), now);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(c.store->countsWithout(query, 500));
+}
+
 void applyScan(benchmark::State& state)
 {
     Catalogue& c = catalogueOf(int(state.range(0)));
@@ -357,6 +367,13 @@ BENCHMARK_CAPTURE(keystroke, word, "budget")->Arg(100'000)->Arg(500'000)->Unit(b
 BENCHMARK_CAPTURE(keystroke, word_in_text, "receipt holiday")->Arg(100'000)->Arg(500'000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(keystroke, filtered, "pdfs from gmail last year")->Arg(100'000)->Arg(500'000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(keystroke, no_match, "zzzqqq")->Arg(100'000)->Arg(500'000)->Unit(benchmark::kMillisecond);
+// Words most names hold, and filters alone. CPU time is that of every thread of the process.
+BENCHMARK_CAPTURE(keystroke, one_letter, "p")->Arg(500'000)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(keystroke, two_letters, "la")->Arg(500'000)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(keystroke, filters_alone, "pdfs from gmail")->Arg(500'000)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(keystroke, word_all_threads, "budget")->Arg(500'000)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(keystroke, no_match_all_threads, "zzzqqq")->Arg(500'000)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(noResultsCounts, filters_and_word, "pdfs from gmail last year mont")->Arg(500'000)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(applyScan)->Arg(500'000)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(rebuildLibrary)->Arg(500'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(absorbCached)->Arg(500'000)->Unit(benchmark::kMillisecond);

@@ -75,7 +75,7 @@ void AppStore::removeFromResults(const QSet<FileUrl>& urls)
     for (qsizetype i : positionsOf(urls)) {
         const CatalogRow& row = m_catalog.row(i);
         leaving.push_back({i, row.recency, row.arrival,
-                           membershipOf(m_files.at(i).url, row.lowerExtension, row.arrival, m_libraryPlaces)});
+                           membershipOf(m_files.at(i).url, m_catalog.lowerExtension(i), row.arrival, m_libraryPlaces)});
     }
     const qsizetype formerSize = m_files.size();
     forget(urls);

@@ -13,6 +13,20 @@ constexpr qint64 distantPast = std::numeric_limits<qint64>::min();
 qint64 key(const OptionalDate& date) { return date ? date->toMSecsSinceEpoch() : distantPast; }
 } // namespace
 
+quint64 unitsSignature(QStringView text)
+{
+    quint64 bits = 0;
+    quint32 previous = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const quint32 unit = text.utf16()[i];
+        bits |= quint64(1) << ((unit * 0x9E3779B1u) >> 26);
+        if (i > 0)
+            bits |= quint64(1) << (((previous * 0x9E3779B1u + unit) * 0x85EBCA6Bu) >> 26);
+        previous = unit;
+    }
+    return bits;
+}
+
 qint64 recencyKey(const FileItem& file)
 {
     return key(file.lastUsed ? file.lastUsed : (file.added ? file.added : file.modified));
@@ -29,21 +43,62 @@ CatalogIndex CatalogIndex::build(const QList<FileItem>& files)
     index.m_rows.reserve(size_t(files.size()));
     index.m_ids.reserve(files.size());
     index.m_positionOf.reserve(size_t(files.size()));
+    qsizetype nameUnits = 0;
+    for (const FileItem& file : files)
+        nameUnits += file.url.fileName().size();
+    index.m_names.reserve(size_t(nameUnits + nameUnits / 16)); // lower-casing may lengthen a few
     QString folder;
     for (qsizetype i = 0; i < files.size(); ++i) {
         const FileItem& file = files[i];
-        // A copy of its own even when the name is lower-case already: the rows' names then lie
-        // together in memory, in the order each keystroke's search reads them.
-        QString lowerName = file.url.fileName().toLower();
-        lowerName.detach();
-        index.m_rows.push_back({std::move(lowerName), file.url.lowerExtension(),
-                                QueryFilter::Rule::extensionKey(file.url), recencyKey(file),
-                                arrivalKey(file), {}, {}});
+        CatalogRow row{0, 0, 0, index.extensionNumber(file.url.lowerExtension()), 0,
+                       QueryFilter::Rule::extensionKey(file.url), recencyKey(file), arrivalKey(file)};
+        index.setName(row, file.url.fileName().toLower());
+        index.m_rows.push_back(std::move(row));
         index.m_ids.insert(file.url, i);
         index.m_positionOf.push_back(i);
         index.addFoldersOf(file.url, folder);
     }
     return index;
+}
+
+// Files share few extensions: the rows hold a number, the index one text per extension.
+quint32 CatalogIndex::extensionNumber(const QString& lowerExtension)
+{
+    const auto known = m_extensionNumbers.constFind(lowerExtension);
+    if (known != m_extensionNumbers.constEnd())
+        return *known;
+    const auto number = quint32(m_extensions.size());
+    m_extensions.push_back(lowerExtension);
+    m_extensionNumbers.insert(lowerExtension, number);
+    return number;
+}
+
+void CatalogIndex::setName(CatalogRow& row, const QString& lowerName)
+{
+    m_unusedNames += qsizetype(row.nameSize);
+    if (m_names.capacity() - m_names.size() < size_t(lowerName.size()))
+        m_names.reserve(m_names.size() + m_names.size() / 4 + size_t(lowerName.size()));
+    row.nameAt = quint32(m_names.size());
+    row.nameSize = quint32(lowerName.size());
+    row.nameSignature = unitsSignature(lowerName);
+    const char16_t* const units = QStringView(lowerName).utf16();
+    m_names.insert(m_names.end(), units, units + lowerName.size());
+}
+
+void CatalogIndex::compactNamesIfSparse()
+{
+    constexpr qsizetype slack = 1 << 16;
+    if (m_unusedNames < slack || m_unusedNames * 2 < qsizetype(m_names.size()))
+        return;
+    std::vector<char16_t> names;
+    names.reserve(m_names.size() - size_t(m_unusedNames));
+    for (CatalogRow& row : m_rows) {
+        const quint32 at = quint32(names.size());
+        names.insert(names.end(), m_names.begin() + row.nameAt, m_names.begin() + row.nameAt + row.nameSize);
+        row.nameAt = at;
+    }
+    m_names = std::move(names);
+    m_unusedNames = 0;
 }
 
 // `previous`: the folder of the file before, which files of one folder mostly share in
@@ -82,24 +137,51 @@ void CatalogIndex::attach(const QHash<FileUrl, QString>& lowerTexts, const QHash
         setSource(it.key(), it.value());
 }
 
+CatalogIndex::Texts* CatalogIndex::textsToSet(const FileUrl& url)
+{
+    const auto i = position(url);
+    if (!i)
+        return nullptr;
+    CatalogRow& row = m_rows[size_t(*i)];
+    if (!row.textSlot) {
+        if (m_freeTextSlots.empty()) {
+            m_texts.emplace_back();
+            row.textSlot = quint32(m_texts.size());
+        } else {
+            row.textSlot = m_freeTextSlots.back();
+            m_freeTextSlots.pop_back();
+        }
+    }
+    return &m_texts[row.textSlot - 1];
+}
+
+void CatalogIndex::freeTexts(CatalogRow& row)
+{
+    if (!row.textSlot)
+        return;
+    m_texts[row.textSlot - 1] = {};
+    m_freeTextSlots.push_back(row.textSlot);
+    row.textSlot = 0;
+}
+
 void CatalogIndex::setLowerText(const FileUrl& url, const QString& lowerText)
 {
-    if (const auto i = position(url))
-        m_rows[size_t(*i)].lowerText = lowerText;
+    if (Texts* texts = textsToSet(url))
+        texts->lowerText = lowerText;
 }
 
 void CatalogIndex::setSource(const FileUrl& url, const QString& source)
 {
-    if (const auto i = position(url))
-        m_rows[size_t(*i)].source = source;
+    if (Texts* texts = textsToSet(url))
+        texts->source = source;
 }
 
 void CatalogIndex::clearTexts()
 {
-    for (CatalogRow& row : m_rows) {
-        row.lowerText.clear();
-        row.source.clear();
-    }
+    for (CatalogRow& row : m_rows)
+        row.textSlot = 0;
+    m_texts.clear();
+    m_freeTextSlots.clear();
 }
 
 void CatalogIndex::remove(const QList<FileItem>& files, const std::vector<qsizetype>& positions)
@@ -122,7 +204,12 @@ void CatalogIndex::remove(const QList<FileItem>& files, const std::vector<qsizet
     for (size_t id = firstId; id < m_positionOf.size(); ++id)
         if (m_positionOf[id] >= 0)
             m_positionOf[id] = shift(m_positionOf[id]);
+    for (qsizetype i : positions) {
+        m_unusedNames += qsizetype(m_rows[size_t(i)].nameSize);
+        freeTexts(m_rows[size_t(i)]);
+    }
     eraseAt(m_rows, positions);
+    compactNamesIfSparse();
 }
 
 PositionShift::PositionShift(const std::vector<qsizetype>& removed, qsizetype formerSize)
@@ -158,10 +245,11 @@ void CatalogIndex::relocate(const std::vector<RecordMove>& moves)
         addFoldersOf(move.to, folder);
         m_ids.insert(move.to, ids[k]);
         CatalogRow& row = m_rows[size_t(move.position)];
-        row.lowerName = move.to.fileName().toLower();
-        row.lowerExtension = move.to.lowerExtension();
+        setName(row, move.to.fileName().toLower());
+        row.extension = extensionNumber(move.to.lowerExtension());
         row.extensionKey = QueryFilter::Rule::extensionKey(move.to);
     }
+    compactNamesIfSparse();
 }
 
 } // namespace Sorvanta

@@ -56,16 +56,27 @@ struct RecordMove {
 };
 
 // What questions and the library lists need of each catalogued file, computed once per
-// catalogue (off the GUI thread for a scan) instead of on every keystroke.
+// catalogue (off the GUI thread for a scan) instead of on every keystroke. Rows are small and
+// hold no texts of their own, so a search streams through them: the lower-cased name lies in
+// the index's block of names, the extension in its list of extensions, and the few rows with a
+// text or a source point at a slot for them.
 struct CatalogRow {
-    QString lowerName;
-    QString lowerExtension;
+    // A bit for each code unit and each pair of adjacent code units of the lower-cased name
+    // (see unitsSignature): a word whose bits are not all set here is not in the name.
+    quint64 nameSignature = 0;
+    quint32 nameAt = 0;       // where the lower-cased name starts in the block of names
+    quint32 nameSize = 0;     // its length in code units
+    quint32 extension = 0;    // the lower-cased extension, in the list of extensions
+    quint32 textSlot = 0;     // 0: neither text nor source; else 1 + the slot holding them
     quint64 extensionKey = 0; // the filter rules' packed form of the extension
     qint64 recency = 0;
     qint64 arrival = 0;
-    QString lowerText; // empty: no extracted text
-    QString source;    // empty: no known download source
 };
+
+// The bits a text's code units and pairs of adjacent code units set, 64 positions in all. Every
+// text holds the signature's bits of each of its substrings, so a search skips the names whose
+// signature lacks some of a word's bits without looking at their characters.
+quint64 unitsSignature(QStringView text);
 
 class CatalogIndex {
 public:
@@ -74,6 +85,16 @@ public:
     qsizetype size() const { return qsizetype(m_rows.size()); }
     const CatalogRow& row(qsizetype i) const { return m_rows[size_t(i)]; }
     std::optional<qsizetype> position(const FileUrl& url) const;
+    // The row's file name, lower-cased.
+    QStringView lowerName(qsizetype i) const
+    {
+        const CatalogRow& r = m_rows[size_t(i)];
+        return QStringView(m_names.data() + r.nameAt, qsizetype(r.nameSize));
+    }
+    const QString& lowerExtension(qsizetype i) const { return m_extensions[m_rows[size_t(i)].extension]; }
+    // The row's extracted text lower-cased, and its download source; empty when there is none.
+    const QString& lowerText(qsizetype i) const { return texts(i).lowerText; }
+    const QString& source(qsizetype i) const { return texts(i).source; }
 
     // Brings in what the store already knows of the files' texts and sources.
     void attach(const QHash<FileUrl, QString>& lowerTexts, const QHash<FileUrl, QString>& sources);
@@ -94,7 +115,33 @@ public:
     bool mayHoldFiles(const FileUrl& folder) const { return m_folders.contains(folder.path()); }
 
 private:
+    struct Texts {
+        QString lowerText;
+        QString source;
+    };
+    const Texts& texts(qsizetype i) const
+    {
+        static const Texts none;
+        const quint32 slot = m_rows[size_t(i)].textSlot;
+        return slot ? m_texts[slot - 1] : none;
+    }
+    Texts* textsToSet(const FileUrl& url);
+    void freeTexts(CatalogRow& row);
+    quint32 extensionNumber(const QString& lowerExtension);
+
     std::vector<CatalogRow> m_rows;
+    std::vector<Texts> m_texts;
+    std::vector<quint32> m_freeTextSlots;
+    std::vector<QString> m_extensions;
+    QHash<QString, quint32> m_extensionNumbers;
+    // Every row's lower-cased name, one after the other in one block, so that a search reads
+    // them as one stream instead of one allocation per name. A renamed row's new name goes at
+    // the end; the space of names no row uses any more is given back by compacting once it
+    // outweighs the names in use.
+    std::vector<char16_t> m_names;
+    qsizetype m_unusedNames = 0; // code units of m_names no row points at
+    void setName(CatalogRow& row, const QString& lowerName);
+    void compactNamesIfSparse();
     // Each catalogued location's id (its position when the index was built) and where each id
     // stands now (-1: gone). Removing records renumbers that plain list, not every hash entry.
     QHash<FileUrl, qsizetype> m_ids;

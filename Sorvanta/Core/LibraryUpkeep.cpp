@@ -252,7 +252,7 @@ std::optional<LibraryChanges> relocateInLibrary(LibraryLists& lists, const QList
     LibraryEdit edit;
     for (const RecordMove& move : moved) {
         const CatalogRow& row = catalog.row(move.position);
-        const LibraryMembership is = membershipOf(move.to, row.lowerExtension, row.arrival, places);
+        const LibraryMembership is = membershipOf(move.to, catalog.lowerExtension(move.position), row.arrival, places);
         const ListKey byRecency{row.recency, move.position}, byArrival{row.arrival, move.position};
         const QString fromExtension = move.from.lowerExtension();
         noteShelf(edit, byRecency, Shelves::of(fromExtension), is.shelf);

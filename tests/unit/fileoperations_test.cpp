@@ -574,8 +574,9 @@ TEST_F(FileOperations, EveryKindIsUndoneAfterARestartAndAnEditorsSave)
         after.undoLast();
         EXPECT_EQ(after.toast()->message, c.toast) << c.what;
         EXPECT_FALSE(QFileInfo::exists(c.placed)) << c.what;
-        if (!c.back.isEmpty())
+        if (!c.back.isEmpty()) {
             EXPECT_EQ(*Platform::readWholeFile(c.back), "edited") << c.what;
+        }
     }
     EXPECT_EQ(trashed(), QStringList{"copied.pdf"});
     struct stat record {};

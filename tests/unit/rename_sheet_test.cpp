@@ -20,8 +20,6 @@ inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << tex
 
 namespace {
 
-QString S(const char16_t* text) { return QString::fromUtf16(text); }
-
 class RenameSheet : public StoreHarness {
 protected:
     void SetUp() override

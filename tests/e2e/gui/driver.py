@@ -265,6 +265,48 @@ class Session:
         time.sleep(0.05)
         self.xdotool("click", str(button))
 
+    def wheel(self, node, down=True, clicks=1):
+        """Turns the mouse wheel over the middle of `node`."""
+        x, y = self.centre(node)
+        self.xdotool("mousemove", str(x), str(y))
+        self.xdotool("click", "--repeat", str(clicks), "--delay", "30", "5" if down else "4")
+
+    def _layout(self, list_node):
+        """Where the rows a list has built stand: changes whenever the list scrolls."""
+        out = []
+        for node in self.query(within=list_node, showing=False):
+            if node.getRoleName() in ("list item", "heading", "label"):
+                out.append((node.name, node.queryComponent().getPosition(self._pyatspi.DESKTOP_COORDS)))
+        return out
+
+    def scroll_until(self, list_node, condition, timeout=20.0, what="condition"):
+        """Looks through a list with the mouse wheel until `condition()` gives a true value, which
+        is returned. A list view builds only the rows near what it shows, so a row further down
+        is not in the accessibility tree until the list is scrolled to it. Scrolls down to the end,
+        then back up to the top, and so on; an end is where the wheel no longer moves the rows.
+        `what` (a text or a function giving one) names the condition in the failure."""
+        deadline = time.monotonic() + timeout
+        down = True
+        last_error = None
+        while True:
+            try:
+                value = condition()
+                if value:
+                    return value
+            except Exception as error:  # rows come and go as the list scrolls
+                last_error = error
+            if time.monotonic() > deadline:
+                what = what() if callable(what) else what
+                raise Failure(f"timed out after {timeout:.0f} s scrolling for {what}" +
+                              (f" ({last_error})" if last_error else ""))
+            before = self._layout(list_node)
+            self.wheel(list_node, down=down)
+            try:
+                wait_for(lambda: self._layout(list_node) != before, timeout=1.0, interval=0.05,
+                         what="the list to move")
+            except Failure:
+                down = not down  # at an end (or nothing to scroll): turn round
+
     def key(self, *keys):
         self.xdotool("key", "--clearmodifiers", *keys)
 
@@ -276,10 +318,16 @@ class Session:
 
     def window_id(self, title):
         # Qt adds the application's name to the title of every window but the one named like it.
-        result = subprocess.run(["xdotool", "search", "--name", f"^{title}( — Sorvanta)?$"], env=self.env,
-                                capture_output=True, text=True)
-        ids = result.stdout.split()
-        return ids[-1] if ids else None
+        # The app also holds an unmapped 1×1 helper window under its own name; which of the two a
+        # search lists last varies from run to run, so a window on screen is taken first.
+        pattern = f"^{title}( — Sorvanta)?$"
+        for flags in (["--onlyvisible"], []):
+            result = subprocess.run(["xdotool", "search", *flags, "--name", pattern], env=self.env,
+                                    capture_output=True, text=True)
+            ids = result.stdout.split()
+            if ids:
+                return ids[-1]
+        return None
 
     def activate_window(self, title):
         wid = wait_for(lambda: self.window_id(title), what=f"window {title!r}")

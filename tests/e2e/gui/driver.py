@@ -25,7 +25,8 @@ class Failure(AssertionError):
 
 
 def wait_for(condition, timeout=20.0, what="condition", interval=0.1):
-    """Polls `condition` until it gives a true value, which is returned; fails after `timeout` s."""
+    """Polls `condition` until it gives a true value, which is returned; fails after `timeout` s.
+    `what` (a text or a function giving one) names the condition in the failure."""
     deadline = time.monotonic() + timeout
     last_error = None
     while time.monotonic() < deadline:
@@ -36,6 +37,7 @@ def wait_for(condition, timeout=20.0, what="condition", interval=0.1):
         except Exception as error:  # the tree changes under us while windows come and go
             last_error = error
         time.sleep(interval)
+    what = what() if callable(what) else what
     raise Failure(f"timed out after {timeout:.0f} s waiting for {what}" + (f" ({last_error})" if last_error else ""))
 
 
@@ -284,7 +286,7 @@ class Session:
         is returned. A list view builds only the rows near what it shows, so a row further down
         is not in the accessibility tree until the list is scrolled to it. Scrolls down to the end,
         then back up to the top, and so on; an end is where the wheel no longer moves the rows.
-        `what` (a text or a function giving one) names the condition in the failure."""
+        `what` is as for `wait_for`."""
         deadline = time.monotonic() + timeout
         down = True
         last_error = None
@@ -316,18 +318,18 @@ class Session:
     def xdotool(self, *args):
         subprocess.run(["xdotool", *args], env=self.env, check=True, stdout=subprocess.DEVNULL)
 
-    def window_id(self, title):
+    def window_ids(self, title, on_screen=False):
         # Qt adds the application's name to the title of every window but the one named like it.
+        flags = ["--onlyvisible"] if on_screen else []
+        result = subprocess.run(["xdotool", "search", *flags, "--name", f"^{title}( — Sorvanta)?$"], env=self.env,
+                                capture_output=True, text=True)
+        return result.stdout.split()
+
+    def window_id(self, title):
         # The app also holds an unmapped 1×1 helper window under its own name; which of the two a
         # search lists last varies from run to run, so a window on screen is taken first.
-        pattern = f"^{title}( — Sorvanta)?$"
-        for flags in (["--onlyvisible"], []):
-            result = subprocess.run(["xdotool", "search", *flags, "--name", pattern], env=self.env,
-                                    capture_output=True, text=True)
-            ids = result.stdout.split()
-            if ids:
-                return ids[-1]
-        return None
+        ids = self.window_ids(title, on_screen=True) or self.window_ids(title)
+        return ids[-1] if ids else None
 
     def activate_window(self, title):
         wid = wait_for(lambda: self.window_id(title), what=f"window {title!r}")

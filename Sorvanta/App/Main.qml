@@ -53,9 +53,9 @@ ApplicationWindow {
             mainWindow.settingsWindow = mainWindow.made(mainWindow.settingsWindow, settingsComponent)
             mainWindow.bringForward(mainWindow.settingsWindow)
         }
-        function onPanelRequested(x, y) {
+        function onPanelRequested(anchor) {
             mainWindow.trayPanel = mainWindow.made(mainWindow.trayPanel, trayPanelComponent)
-            mainWindow.trayPanel.openAt(x, y)
+            mainWindow.trayPanel.openBy(anchor)
         }
     }
 

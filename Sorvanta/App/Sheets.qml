@@ -7,8 +7,7 @@ import Sorvanta.App
 Item {
     id: sheets
 
-    // The smart-rename sheet's QML file; empty until that sheet exists, and then a list set by a
-    // screen shows nothing. The sheet signals `closed()` however it is dismissed.
+    // The smart-rename sheet's QML file. The sheet signals `closed()` however it is dismissed.
     property string renameSheet: "qrc:/Sorvanta/Features/Split/SmartRenameSheet.qml"
 
     // The request the confirmation is for, by id: another id builds a fresh sheet (box unticked).
@@ -31,11 +30,14 @@ Item {
                 anchors.centerIn: parent
                 modal: true
                 padding: 0
-                closePolicy: Popup.CloseOnEscape
+                // The sheet takes the keyboard while it is open, so that its own keys answer:
+                // Return confirms, Escape cancels. The popup closes only by those, or by its
+                // buttons, which call the store themselves.
+                focus: true
+                closePolicy: Popup.NoAutoClose
                 Component.onCompleted: open()
-                // Escape or any other dismissal drops the request; nothing else runs.
+                // Any other dismissal drops the request; nothing else runs.
                 onClosed: if (AppStore.pendingTrash && AppStore.pendingTrash.id === modelData) AppStore.cancelTrash()
-                // Its buttons call the store themselves (confirm or cancel).
                 contentItem: ConfirmTrashView {
                     Component.onCompleted: sheets.trashView = this
                     Component.onDestruction: if (sheets.trashView === this) sheets.trashView = null

@@ -1,12 +1,15 @@
 #include "Sorvanta/App/ShellCommands.h"
 
 #include "Sorvanta/App/AppSettings.h"
+#include "Sorvanta/App/TrayPanelPlacement.h"
 #include "Sorvanta/Core/AppStore.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QKeySequence>
 #include <QMetaObject>
 #include <QPointer>
+#include <QScreen>
 
 namespace Sorvanta::App {
 
@@ -103,6 +106,16 @@ void ShellCommands::setTrayState(bool available, bool shown)
     m_trayAvailable = available;
     m_trayShown = shown;
     emit trayShownChanged();
+}
+
+QPoint ShellCommands::trayPanelPosition(const QRect& anchor, const QSize& panel)
+{
+    QScreen* screen = QGuiApplication::screenAt(anchor.center());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return anchor.topLeft();
+    return App::trayPanelPosition(anchor, screen->geometry(), screen->availableGeometry(), panel);
 }
 
 } // namespace Sorvanta::App

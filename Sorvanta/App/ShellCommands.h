@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QObject>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
 
 namespace Sorvanta {
 class AppStore;
@@ -48,6 +51,10 @@ public:
     Q_INVOKABLE void requestMainWindow() { emit mainWindowRequested(); }
     Q_INVOKABLE void requestSettings() { emit settingsRequested(); }
 
+    // The tray panel's top-left corner for its anchor (see trayPanelPosition), on the anchor's
+    // screen.
+    Q_INVOKABLE static QPoint trayPanelPosition(const QRect& anchor, const QSize& panel);
+
     bool trayShown() const { return m_trayShown; }
     bool trayAvailable() const { return m_trayAvailable; }
     void setTrayState(bool available, bool shown);
@@ -55,8 +62,9 @@ public:
 signals:
     void mainWindowRequested();
     void settingsRequested();
-    // The tray icon was activated; x and y are where the panel should appear, in screen pixels.
-    void panelRequested(int x, int y);
+    // The tray icon was activated; the panel opens by the anchor: the icon's place on the
+    // desktop, or the pointer's as a 1 × 1 rectangle.
+    void panelRequested(const QRect& anchor);
     void trayShownChanged();
 
 private:

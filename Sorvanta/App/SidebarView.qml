@@ -53,7 +53,7 @@ Rectangle {
                     size: 13
                     color: SV.sub
                 }
-                ToolTip {
+                PlainToolTip {
                     id: settingsTip
                     visible: settingsLink.hovered
                     delay: 600

@@ -1,13 +1,14 @@
 #include "Sorvanta/App/TrayIcon.h"
 
 #include "Sorvanta/App/Shell.h"
-#include "Sorvanta/App/ShellColors.h"
+#include "Sorvanta/App/TrayGlyph.h"
 #include "Sorvanta/Design/Symbols.h"
-#include "Sorvanta/Design/Typography.h"
 
 #include <QCursor>
+#include <QGuiApplication>
 #include <QMenu>
-#include <QPainter>
+#include <QPixmap>
+#include <QScreen>
 #include <QSystemTrayIcon>
 #include <QTimer>
 
@@ -16,22 +17,25 @@ namespace Sorvanta::App {
 namespace {
 
 // The drive symbol the panel names (with its badge when space is low), drawn from the symbol
-// font in ink, at the sizes trays ask for.
-QIcon driveIcon(const QString& symbol)
+// font for the panel, at the sizes trays ask for.
+QIcon driveIcon(const QString& symbol, const TrayGlyph::Inks& inks)
 {
     QIcon icon;
-    for (int size : {16, 22, 24, 32, 48, 64}) {
-        QPixmap pixmap(size, size);
-        pixmap.fill(Qt::transparent);
-        QPainter p(&pixmap);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setFont(Typography::symbol(size));
-        p.setPen(ShellColors::ink);
-        p.drawText(QRect(0, 0, size, size), Qt::AlignCenter, Symbols::glyph(symbol));
-        p.end();
-        icon.addPixmap(pixmap);
-    }
+    for (int size : {16, 22, 24, 32, 48, 64})
+        icon.addPixmap(QPixmap::fromImage(TrayGlyph::draw(Symbols::glyph(symbol), size, inks)));
     return icon;
+}
+
+// The panel's colour behind the icon, where the desktop tells the icon's place and lets the
+// screen be read (an X11 tray); nothing elsewhere.
+std::optional<QColor> panelBehind(const QSystemTrayIcon& icon)
+{
+    const QRect place = icon.geometry();
+    QScreen* screen = place.isValid() ? QGuiApplication::screenAt(place.center()) : nullptr;
+    if (!screen)
+        return std::nullopt;
+    const QPoint at = place.topLeft() - screen->geometry().topLeft();
+    return TrayGlyph::panelColour(screen->grabWindow(0, at.x(), at.y(), place.width(), place.height()).toImage());
 }
 
 } // namespace
@@ -44,8 +48,7 @@ TrayIcon::TrayIcon(Shell& shell, QObject* parent)
         if (reason != QSystemTrayIcon::Trigger && reason != QSystemTrayIcon::DoubleClick)
             return;
         const QRect geometry = m_icon->geometry();
-        const QPoint at = geometry.isValid() ? geometry.bottomLeft() : QCursor::pos();
-        emit m_shell.commands.panelRequested(at.x(), at.y());
+        emit m_shell.commands.panelRequested(geometry.isValid() ? geometry : QRect(QCursor::pos(), QSize(1, 1)));
     });
     connect(&shell.menuBar, &MenuBarModel::changed, this, &TrayIcon::refresh);
     connect(shell.menuBar.topPiles(), &QAbstractItemModel::modelReset, this, &TrayIcon::rebuildMenu);
@@ -53,10 +56,14 @@ TrayIcon::TrayIcon(Shell& shell, QObject* parent)
     refresh();
     rebuildMenu();
     updateVisibility();
-    // A tray host may start after the app (a panel restarting): look again now and then.
+    // A tray host may start after the app (a panel restarting), and a panel may change colour
+    // (another theme, or a new host): look again now and then.
     auto* retry = new QTimer(this);
     retry->setInterval(5000);
-    connect(retry, &QTimer::timeout, this, &TrayIcon::updateVisibility);
+    connect(retry, &QTimer::timeout, this, [this] {
+        updateVisibility();
+        refreshGlyph();
+    });
     retry->start();
 }
 
@@ -64,8 +71,20 @@ TrayIcon::~TrayIcon() = default;
 
 void TrayIcon::refresh()
 {
-    m_icon->setIcon(driveIcon(m_shell.menuBar.driveSymbol()));
+    m_symbol.clear();
+    refreshGlyph();
     m_icon->setToolTip(m_shell.menuBar.labelText());
+}
+
+void TrayIcon::refreshGlyph()
+{
+    const QString symbol = m_shell.menuBar.driveSymbol();
+    const TrayGlyph::Inks inks = TrayGlyph::inksFor(m_icon->isVisible() ? panelBehind(*m_icon) : std::nullopt);
+    if (symbol == m_symbol && inks == m_inks)
+        return;
+    m_symbol = symbol;
+    m_inks = inks;
+    m_icon->setIcon(driveIcon(symbol, inks));
 }
 
 void TrayIcon::rebuildMenu()

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "Sorvanta/App/TrayGlyph.h"
+
 #include <QObject>
+#include <QString>
 
 #include <memory>
 
@@ -23,12 +26,16 @@ public:
 
 private:
     void refresh();
+    void refreshGlyph();
     void rebuildMenu();
     void updateVisibility();
 
     Shell& m_shell;
     std::unique_ptr<QMenu> m_menu;
     QSystemTrayIcon* m_icon;
+    // What the icon shows now, so that it is drawn again only when either changes.
+    QString m_symbol;
+    TrayGlyph::Inks m_inks;
 };
 
 } // namespace Sorvanta::App

@@ -13,13 +13,11 @@ Window {
     height: panel.implicitHeight
     color: SV.window
 
-    // Places the window's corner by the point (the icon, else the pointer), inside the screen.
-    function openAt(x, y) {
-        const area = Qt.application.screens.length > 0 ? Qt.application.screens[0] : null
-        const right = area ? area.virtualX + area.width : x + width
-        const bottom = area ? area.virtualY + area.height : y + height
-        window.x = Math.max(0, Math.min(x, right - width))
-        window.y = y + height > bottom ? Math.max(0, y - height) : y
+    // Opens by the anchor (the icon, else the pointer), on its screen, clear of the icon.
+    function openBy(anchor) {
+        const at = Commands.trayPanelPosition(anchor, Qt.size(width, height))
+        window.x = at.x
+        window.y = at.y
         show()
         raise()
         requestActivate()

@@ -3,6 +3,7 @@
 #include "Sorvanta/App/TrayIcon.h"
 #include "Sorvanta/Core/AppStore.h"
 #include "Sorvanta/Core/StoreModels.h"
+#include "Sorvanta/Design/OfflineEngine.h"
 #include "Sorvanta/Design/StoreRegistration.h"
 #include "Sorvanta/Platform/SingleInstance.h"
 
@@ -21,7 +22,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Sorvanta"));
     QApplication::setApplicationDisplayName(QStringLiteral("Sorvanta"));
-    QApplication::setDesktopFileName(QStringLiteral("Sorvanta"));
+    QApplication::setDesktopFileName(QStringLiteral("app.sorvanta.Sorvanta"));
     QApplication::setApplicationVersion(QStringLiteral(SORVANTA_VERSION));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/Sorvanta/Design/icons/sorvanta.svg")));
     // Whether closing the main window quits depends on the tray icon (ShellCommands).
@@ -44,6 +45,7 @@ int main(int argc, char** argv)
     Sorvanta::AppStore store;
     Sorvanta::StoreModels models(store);
     QQmlApplicationEngine engine;
+    Sorvanta::keepOffline(engine);
     Sorvanta::exposeStore(engine, store, models);
     Sorvanta::App::Shell& shell = Sorvanta::App::shellFor(engine);
     QObject::connect(&instance, &Sorvanta::Platform::SingleInstance::raiseRequested, &shell.commands,

@@ -96,7 +96,7 @@ QString ActivityListModel::labelOfDay(const QDate& day, const QDate& today)
         return QStringLiteral("Today");
     if (day == today.addDays(-1))
         return QStringLiteral("Yesterday");
-    return QLocale().toString(day, QStringLiteral("dddd, MMM d"));
+    return Fmt::weekdayMonthDay(day);
 }
 
 QVariant ActivityListModel::data(const QModelIndex& index, int role) const

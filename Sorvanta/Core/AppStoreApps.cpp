@@ -28,6 +28,8 @@ QList<AppInfo> listApps()
     const Platform::RecentlyUsed recent = Platform::RecentlyUsed::read();
     QList<AppInfo> apps;
     for (const Platform::DesktopEntry& entry : Platform::installedApplications()) {
+        if (!entry.shownInMenus)
+            continue;
         // The list names applications by their name or by the program they run.
         const OptionalDate used = newer(recent.applicationLastUsed(entry.name),
                                         entry.program().isEmpty() ? std::nullopt

@@ -27,32 +27,45 @@ qint64 sizeOf(const QList<ActivityEntry::Move>& moves)
     return sum;
 }
 
-// A kept copy stands in for the extras only while it is there at its catalogued size. The folder
-// walk catalogues a file's allocated size where the file system gives one, else its length.
-bool stillThere(const FileItem& kept)
+// The catalogue can lag behind the disk. A kept copy stands in for its extras only while it is
+// there as catalogued: at its catalogued size (the folder walk records a file's allocated size
+// where the file system gives one, else its length) and with its catalogued modification time.
+// Its length is then the length of every copy in the group.
+std::optional<qint64> keptLength(const FileItem& kept)
 {
-    const auto length = Platform::regularFileSize(kept.url);
-    if (!length)
-        return false;
-    return *length == kept.size || Platform::allocatedSize(kept.url.path()) == kept.size;
+    const auto state = Platform::regularFileState(kept.url);
+    if (!state || !kept.modified || state->modified != *kept.modified)
+        return std::nullopt;
+    if (state->length != kept.size && Platform::allocatedSize(kept.url.path()) != kept.size)
+        return std::nullopt;
+    return state->length;
 }
 
-// The request's files whose kept copies are still there as catalogued; `gone` counts the others.
-QList<FileItem> withKeptCopies(const TrashRequest& request, qint64& gone)
+// An extra is still a copy of the kept one while it has that length and its own catalogued
+// modification time; edited since, it may hold the only copy of what it now says.
+bool stillACopy(const FileItem& extra, qint64 length)
 {
-    gone = 0;
+    const auto state = Platform::regularFileState(extra.url);
+    return state && extra.modified && state->length == length && state->modified == *extra.modified;
+}
+
+// The request's files, less the extras whose kept copy or themselves changed since the scan;
+// `left` counts those.
+QList<FileItem> withKeptCopies(const TrashRequest& request, qint64& left)
+{
+    left = 0;
     if (request.keptCopies.isEmpty())
         return request.files;
-    QHash<FileUrl, bool> present; // each kept copy is looked at once
+    QHash<FileUrl, std::optional<qint64>> lengths; // each kept copy is looked at once
     QList<FileItem> out;
     for (const FileItem& file : request.files) {
         const auto kept = request.keptCopies.constFind(file.url);
         if (kept != request.keptCopies.constEnd()) {
-            auto known = present.find(kept->url);
-            if (known == present.end())
-                known = present.insert(kept->url, stillThere(*kept));
-            if (!*known) {
-                ++gone;
+            auto length = lengths.find(kept->url);
+            if (length == lengths.end())
+                length = lengths.insert(kept->url, keptLength(*kept));
+            if (!*length || !stillACopy(file, **length)) {
+                ++left;
                 continue;
             }
         }
@@ -88,13 +101,13 @@ void AppStore::requestTrash(const QList<FileItem>& files, std::optional<PileKind
 
 void AppStore::trashDuplicates(const QList<DuplicateGroup>& groups)
 {
-    // The catalogue can lag behind the disk; the extras of a group go only while the copy kept
-    // in their stead is still there, so the last copy never goes to the Trash.
+    // The extras of a group go only while the copy kept in their stead is still as catalogued,
+    // so the last copy never goes to the Trash; a group whose kept copy changed is passed over.
     QList<FileItem> extras;
     QHash<FileUrl, FileItem> kept;
     for (const DuplicateGroup& group : groups) {
         const auto keep = group.keptFile();
-        if (!keep || !stillThere(*keep))
+        if (!keep || !keptLength(*keep))
             continue;
         for (const FileItem& extra : group.extras()) {
             extras.append(extra);
@@ -132,11 +145,11 @@ void AppStore::cancelTrash()
 
 void AppStore::perform(const TrashRequest& request)
 {
-    // The kept copies are looked at again: the confirmation can wait a long time.
-    qint64 keptGone = 0;
-    const QList<FileItem> files = withKeptCopies(request, keptGone);
+    // The copies are looked at again, each extra too: the confirmation can wait a long time.
+    qint64 changed = 0;
+    const QList<FileItem> files = withKeptCopies(request, changed);
     const TrashService::TrashResult result = TrashService::trash(files);
-    const qint64 failed = result.failed.size() + keptGone;
+    const qint64 failed = result.failed.size() + changed;
     if (result.moves.isEmpty()) {
         showToast(QStringLiteral("Couldn’t move %1 to the Trash").arg(count(failed, "file", "files")),
                   std::nullopt, false);

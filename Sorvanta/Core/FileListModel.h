@@ -15,6 +15,12 @@ public:
 
     const QList<FileItem>& files() const { return records(); }
     void setFiles(const QList<FileItem>& files) { setRecords(files); }
+    // Brings the rows to `files` in place (see mergeRecords): for a page that follows the store
+    // while it is read, so its view keeps its place.
+    void mergeFiles(const QList<FileItem>& files)
+    {
+        mergeRecords(files, [](const FileItem& a, const FileItem& b) { return a == b; });
+    }
 
     QVariant data(const QModelIndex& index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;

@@ -35,8 +35,9 @@ public:
     QList<FileItem> files;
     QString source; // a pile's title or "Duplicates"; also names the skip-confirmation setting
     std::optional<PileKind> pile;
-    // For extras of duplicate groups: each extra's group's kept copy, which must still be there
-    // at its catalogued size when the request is carried out, or that extra stays.
+    // For extras of duplicate groups: each extra's group's kept copy. When the request is carried
+    // out, an extra stays unless that copy is still there as catalogued and the extra still has
+    // its length and the extra's own catalogued modification time.
     QHash<FileUrl, FileItem> keptCopies;
 };
 

@@ -88,12 +88,11 @@ FocusScope {
                         required property var modelData
                         Layout.fillWidth: true
                         spacing: 10
-                        Loader {
-                            // The file glyph, 22 wide; absent until the module has one.
+                        FileIcon {
                             Layout.preferredWidth: 22
-                            Layout.preferredHeight: item ? item.height : 26
-                            Component.onCompleted: setSource(Qt.resolvedUrl("FileIcon.qml"),
-                                                             {ext: modelData.ext, width: 22})
+                            Layout.preferredHeight: height
+                            width: 22
+                            ext: modelData.ext
                         }
                         T.Label {
                             Layout.fillWidth: true

@@ -5,8 +5,11 @@
 #include <QDir>
 #include <QLocale>
 
+#include <unicode/dtptngen.h>
 #include <unicode/locid.h>
 #include <unicode/reldatefmt.h>
+#include <unicode/smpdtfmt.h>
+#include <unicode/timezone.h>
 #include <unicode/unistr.h>
 
 #include <memory>
@@ -65,23 +68,60 @@ QString formatScaled(Int128 scaled, int digits, const QLocale& locale)
     return negative ? locale.negativeSign() + text : text;
 }
 
+// The ICU locale of the current QLocale. The C locale has no plural rules of its own in ICU
+// ("1 days ago"); ICU's own name for it is en_US_POSIX.
+QByteArray icuLocaleName()
+{
+    const QLocale locale;
+    return locale.language() == QLocale::C ? QByteArrayLiteral("en_US_POSIX") : locale.name().toLatin1();
+}
+
+QString fromIcu(const icu::UnicodeString& text)
+{
+    return QString(reinterpret_cast<const QChar*>(text.getBuffer()), text.length());
+}
+
 // One ICU formatter per thread: ICU formatters are not documented as safe for concurrent use.
 const icu::RelativeDateTimeFormatter* relativeFormatter()
 {
     thread_local std::unique_ptr<icu::RelativeDateTimeFormatter> formatter = [] {
         UErrorCode status = U_ZERO_ERROR;
-        // The C locale has no plural rules of its own in ICU ("1 days ago"); ICU's own name for it
-        // is en_US_POSIX.
-        const QLocale locale;
-        const QByteArray name = locale.language() == QLocale::C ? QByteArrayLiteral("en_US_POSIX")
-                                                                 : locale.name().toLatin1();
-        auto f = std::make_unique<icu::RelativeDateTimeFormatter>(icu::Locale(name.constData()),
+        auto f = std::make_unique<icu::RelativeDateTimeFormatter>(icu::Locale(icuLocaleName().constData()),
             nullptr, UDAT_STYLE_SHORT, UDISPCTX_CAPITALIZATION_NONE, status);
         if (U_FAILURE(status))
             f.reset();
         return f;
     }();
     return formatter.get();
+}
+
+// The locale's own arrangement of a full weekday, a short month and the day ("Friday, Jan 1",
+// "Freitag, 1. Jan."), for days given as UTC noon. One per thread, made again when the locale
+// changes; none when ICU has no pattern.
+const icu::SimpleDateFormat* weekdayMonthDayFormat()
+{
+    thread_local QByteArray madeFor;
+    thread_local std::unique_ptr<icu::SimpleDateFormat> format;
+    const QByteArray name = icuLocaleName();
+    if (name == madeFor)
+        return format.get();
+    madeFor = name;
+    format.reset();
+    const icu::Locale locale(name.constData());
+    UErrorCode status = U_ZERO_ERROR;
+    const std::unique_ptr<icu::DateTimePatternGenerator> generator(
+        icu::DateTimePatternGenerator::createInstance(locale, status));
+    if (U_FAILURE(status))
+        return nullptr;
+    const icu::UnicodeString pattern = generator->getBestPattern(icu::UnicodeString(u"EEEEMMMd"), status);
+    if (U_FAILURE(status))
+        return nullptr;
+    auto made = std::make_unique<icu::SimpleDateFormat>(pattern, locale, status);
+    if (U_FAILURE(status))
+        return nullptr;
+    made->setTimeZone(*icu::TimeZone::getGMT());
+    format = std::move(made);
+    return format.get();
 }
 
 struct CalendarSpan {
@@ -156,7 +196,19 @@ QString ago(const OptionalDate& date)
     formatter->formatNumeric(offset, span.unit, out, status);
     if (U_FAILURE(status))
         return QString::number(span.count);
-    return QString(reinterpret_cast<const QChar*>(out.getBuffer()), out.length());
+    return fromIcu(out);
+}
+
+QString weekdayMonthDay(const QDate& day)
+{
+    const icu::SimpleDateFormat* format = weekdayMonthDayFormat();
+    if (!format || !day.isValid())
+        return QLocale().toString(day, QStringLiteral("dddd, MMM d"));
+    // Noon: the day is the same in every zone a formatter could still be set to.
+    const UDate noon = UDate(QDateTime(day, QTime(12, 0), Qt::UTC).toMSecsSinceEpoch());
+    icu::UnicodeString out;
+    format->format(noon, out);
+    return fromIcu(out);
 }
 
 qint64 monthsSince(const OptionalDate& date)

@@ -3,6 +3,7 @@
 #include "Sorvanta/Core/FileUrl.h"
 #include "Sorvanta/Core/Models.h"
 
+#include <QDate>
 #include <QString>
 
 // The one place where byte counts, dates and locations become the short texts the user sees.
@@ -13,6 +14,9 @@ namespace Sorvanta::Fmt {
 QString bytes(qint64 count);
 // A short numeric phrase against the current moment ("3 days ago", "in 2 hr."); "—" for no date.
 QString ago(const OptionalDate& date);
+// The day as the user's locale writes a full weekday, a short month and the day of the month
+// ("Friday, Jan 1" in US English, "Freitag, 1. Jan." in German).
+QString weekdayMonthDay(const QDate& day);
 // Whole calendar months from the date to now in the user's calendar; 0 for no date.
 qint64 monthsSince(const OptionalDate& date);
 // The path with the home folder written as "~".

@@ -23,23 +23,31 @@ T.Button {
     focusPolicy: Qt.TabFocus
     Accessible.name: text
 
-    contentItem: Row {
-        spacing: 6
-        SymbolIcon {
-            visible: pill.symbol !== ""
-            anchors.verticalCenter: parent.verticalCenter
-            name: pill.symbol
-            size: PillButtonStyle.fontSize
-            color: label.color
-        }
-        Text {
-            id: label
-            anchors.verticalCenter: parent.verticalCenter
-            text: pill.text
-            font: pill.font
-            color: PillButtonStyle.labelColor(pill.kind)
-            textFormat: Text.PlainText
-            elide: Text.ElideRight
+    // Centred in the capsule, also when a caller stretches the pill wider than its label.
+    contentItem: Item {
+        implicitWidth: content.implicitWidth
+        implicitHeight: content.implicitHeight
+
+        Row {
+            id: content
+            anchors.centerIn: parent
+            spacing: 6
+            SymbolIcon {
+                visible: pill.symbol !== ""
+                anchors.verticalCenter: parent.verticalCenter
+                name: pill.symbol
+                size: PillButtonStyle.fontSize
+                color: label.color
+            }
+            Text {
+                id: label
+                anchors.verticalCenter: parent.verticalCenter
+                text: pill.text
+                font: pill.font
+                color: PillButtonStyle.labelColor(pill.kind)
+                textFormat: Text.PlainText
+                elide: Text.ElideRight
+            }
         }
     }
 

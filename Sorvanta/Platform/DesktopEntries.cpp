@@ -1,96 +1,88 @@
-#include "Sorvanta/Platform/DesktopEntries.h"
+// GIO first: Qt's keyword macros ("signals") clash with names in its headers.
+#include <gio/gdesktopappinfo.h>
 
-#include "Sorvanta/Platform/KeyFile.h"
+#include "Sorvanta/Platform/DesktopEntries.h"
 
 #include <QDir>
 #include <QDirIterator>
+#include <QFile>
 #include <QSet>
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 
 namespace Sorvanta::Platform {
 
 namespace {
 
-const QString desktopGroup = QStringLiteral("Desktop Entry");
-
-QString environment(const char* variable)
-{
-    return QString::fromLocal8Bit(std::getenv(variable));
-}
+struct Unref {
+    void operator()(gpointer object) const { g_object_unref(object); }
+};
+using AppInfoPtr = std::unique_ptr<GDesktopAppInfo, Unref>;
 
 QStringList pathList(const char* variable, const QString& fallback)
 {
-    const QString value = environment(variable);
+    const QString value = QString::fromLocal8Bit(std::getenv(variable));
     return (value.isEmpty() ? fallback : value).split(QLatin1Char(':'), Qt::SkipEmptyParts);
 }
 
-bool isTrue(const std::optional<QString>& value)
+QString takeString(gchar* value)
 {
-    return value && *value == QLatin1String("true");
+    const QString out = value ? QString::fromUtf8(value) : QString();
+    g_free(value);
+    return out;
 }
 
-// lang_COUNTRY.ENCODING@MODIFIER in the order the desktop entry rules try its forms.
-QStringList localeForms(const QString& locale)
+QStringList takeStringList(gchar** values)
 {
-    QString rest = locale;
-    QString modifier;
-    if (const qsizetype at = rest.indexOf(QLatin1Char('@')); at >= 0) {
-        modifier = rest.mid(at + 1);
-        rest.truncate(at);
-    }
-    if (const qsizetype dot = rest.indexOf(QLatin1Char('.')); dot >= 0)
-        rest.truncate(dot);
-    QString country;
-    if (const qsizetype underscore = rest.indexOf(QLatin1Char('_')); underscore >= 0) {
-        country = rest.mid(underscore + 1);
-        rest.truncate(underscore);
-    }
-    const QString& lang = rest;
-    if (lang.isEmpty())
-        return {};
-    QStringList forms;
-    if (!country.isEmpty() && !modifier.isEmpty())
-        forms << lang + QLatin1Char('_') + country + QLatin1Char('@') + modifier;
-    if (!country.isEmpty())
-        forms << lang + QLatin1Char('_') + country;
-    if (!modifier.isEmpty())
-        forms << lang + QLatin1Char('@') + modifier;
-    forms << lang;
-    return forms;
+    QStringList out;
+    for (gchar** v = values; v && *v; ++v)
+        out.append(QString::fromUtf8(*v));
+    g_strfreev(values);
+    return out;
 }
 
-QString localizedValue(const KeyFile& keys, const QString& key, const QStringList& locales)
+// OnlyShowIn and NotShowIn against $XDG_CURRENT_DESKTOP, read at each call: the first current
+// desktop that either list names decides; with none named, OnlyShowIn alone excludes. GIO's own
+// test reads the variable once per process.
+bool allowedOnCurrentDesktop(GDesktopAppInfo* info)
 {
-    for (const QString& locale : locales) {
-        const auto value = keys.value(desktopGroup, key + QLatin1Char('[') + locale + QLatin1Char(']'));
-        if (value && !value->isEmpty())
-            return *value;
+    const QStringList onlyIn = takeStringList(g_desktop_app_info_get_string_list(info, "OnlyShowIn", nullptr));
+    const QStringList notIn = takeStringList(g_desktop_app_info_get_string_list(info, "NotShowIn", nullptr));
+    for (const QString& desktop : pathList("XDG_CURRENT_DESKTOP", QString())) {
+        if (onlyIn.contains(desktop))
+            return true;
+        if (notIn.contains(desktop))
+            return false;
     }
-    return keys.value(desktopGroup, key).value_or(QString());
+    return onlyIn.isEmpty();
+}
+
+std::optional<DesktopEntry> load(const QString& path, const QString& id)
+{
+    // Null when the file is not an application entry or its TryExec program is missing.
+    const AppInfoPtr info(g_desktop_app_info_new_from_filename(QFile::encodeName(path).constData()));
+    if (!info || g_desktop_app_info_get_is_hidden(info.get()))
+        return std::nullopt;
+    const QString name = takeString(g_desktop_app_info_get_string(info.get(), "Name"));
+    if (name.isEmpty())
+        return std::nullopt;
+    // An empty translation is none.
+    QString localized = takeString(g_desktop_app_info_get_locale_string(info.get(), "Name"));
+    if (localized.isEmpty())
+        localized = name;
+    const bool shown = !g_desktop_app_info_get_nodisplay(info.get()) && allowedOnCurrentDesktop(info.get());
+    return DesktopEntry{FileUrl::fromPath(path),
+                        id,
+                        name,
+                        takeString(g_desktop_app_info_get_string(info.get(), "Exec")),
+                        takeString(g_desktop_app_info_get_string(info.get(), "Icon")),
+                        localized,
+                        shown};
 }
 
 } // namespace
-
-QStringList nameLocales()
-{
-    QString messages;
-    for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-        messages = environment(variable);
-        if (!messages.isEmpty())
-            break;
-    }
-    if (messages.isEmpty() || messages == QLatin1String("C") || messages.startsWith(QLatin1String("C."))
-        || messages == QLatin1String("POSIX"))
-        return {};
-    QStringList out;
-    for (const QString& language : environment("LANGUAGE").split(QLatin1Char(':'), Qt::SkipEmptyParts))
-        out += localeForms(language);
-    out += localeForms(messages);
-    out.removeDuplicates();
-    return out;
-}
 
 QString commandProgram(const QString& commandLine)
 {
@@ -138,12 +130,11 @@ QStringList applicationFolders()
 
 QList<DesktopEntry> installedApplications()
 {
-    const QStringList locales = nameLocales();
     // Ids are claimed in precedence order; the list is then put together the other way round.
     QList<QList<DesktopEntry>> byFolder;
     QSet<QString> seenIds;
     for (const QString& folder : applicationFolders()) {
-        QList<DesktopEntry>& shown = byFolder.emplaceBack();
+        QList<DesktopEntry>& found = byFolder.emplaceBack();
         QStringList files;
         QDirIterator it(folder, {QStringLiteral("*.desktop")}, QDir::Files, QDirIterator::Subdirectories);
         while (it.hasNext())
@@ -153,22 +144,9 @@ QList<DesktopEntry> installedApplications()
             const QString id = path.mid(folder.size() + 1).replace(QLatin1Char('/'), QLatin1Char('-'));
             if (seenIds.contains(id))
                 continue;
-            const auto keys = KeyFile::read(path);
-            if (!keys || !keys->hasGroup(desktopGroup))
-                continue;
             seenIds.insert(id);
-            if (keys->value(desktopGroup, QStringLiteral("Type")) != QStringLiteral("Application"))
-                continue;
-            if (isTrue(keys->value(desktopGroup, QStringLiteral("NoDisplay")))
-                || isTrue(keys->value(desktopGroup, QStringLiteral("Hidden"))))
-                continue;
-            const QString name = keys->value(desktopGroup, QStringLiteral("Name")).value_or(QString());
-            if (name.isEmpty())
-                continue;
-            shown.append({FileUrl::fromPath(path), id, name,
-                          keys->value(desktopGroup, QStringLiteral("Exec")).value_or(QString()),
-                          keys->value(desktopGroup, QStringLiteral("Icon")).value_or(QString()),
-                          localizedValue(*keys, QStringLiteral("Name"), locales)});
+            if (auto entry = load(path, id))
+                found.append(std::move(*entry));
         }
     }
     QList<DesktopEntry> out;

@@ -59,8 +59,7 @@ KeyFile KeyFile::parse(const QByteArray& content)
         if (!group || eq <= 0)
             continue;
         const QString key = line.left(eq).trimmed();
-        if (!group->contains(key))
-            group->insert(key, unescape(line.mid(eq + 1).trimmed()));
+        group->insert(key, unescape(line.mid(eq + 1).trimmed()));
     }
     return out;
 }

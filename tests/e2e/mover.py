@@ -1,7 +1,8 @@
 """The two-pane mover on the demo home: three files picked with Shift- and Ctrl-clicks are moved
 by key, one is copied back by key, one is dragged across and again with Ctrl held (a copy). Each
 is put back with Ctrl+Z right after (Ctrl+Z puts back the newest operation only), and every file
-is checked on disk with its content at the end."""
+is checked on disk with its content at the end. A click on a pane's already selected row makes that
+pane the one the keys move from."""
 
 import hashlib
 import os
@@ -85,6 +86,23 @@ def main(build_dir):
         wait_for(lambda: back in rows(left) and back in rows(right), what=f"{back} in both panes")
         s.screenshot("copied-back", "Sorvanta")
         undo(lambda: back not in rows(left) and back in rows(right), "the copy")
+
+        # A click on the row that is already selected makes its pane the source again: select
+        # in the right pane, then in the left one, then click the right pane's row once more.
+        stays = files[0]
+        s.click(row(right, back))
+        s.click(row(left, stays))
+        wait_for(lambda: selected(left) == [stays], timeout=10, what=f"{stays} selected on the left")
+        s.click(row(right, back))
+        s.key("ctrl+shift+m")
+        wait_for(lambda: back in rows(left) or stays in rows(right), what="a file to move across")
+        if stays in rows(right) or os.path.exists(os.path.join(documents, stays)):
+            raise Failure(f"the left pane's {stays} was moved, not the clicked {back}")
+        wait_for(lambda: back not in rows(right), what=f"{back} to leave the right pane")
+        if not os.path.exists(os.path.join(downloads, back)) or os.path.exists(os.path.join(documents, back)):
+            raise Failure(f"{back} was not moved into Downloads on disk")
+        s.screenshot("moved-from-clicked-pane", "Sorvanta")
+        undo(lambda: back in rows(right) and back not in rows(left), "the move from the clicked pane")
 
         # Drag a file from the left pane to the right one with the pointer, then again with Ctrl.
         def drag(name, copy):

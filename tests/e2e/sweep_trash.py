@@ -1,5 +1,7 @@
-"""Sweep a pile through the confirmation, find the files in the Trash, put them back with Ctrl+Z;
-then turn the confirmation off for the pile and see the next request go through at once."""
+"""Sweep a pile through the confirmation (Escape cancels it, Return confirms it), find the files in
+the Trash, put them back with Ctrl+Z; then turn the confirmation off for the pile and see the next
+request go through at once. Edit ▸ Undo by pointer in a focused field then undoes the typing and
+leaves the pile in the Trash."""
 
 import hashlib
 import os
@@ -91,10 +93,17 @@ def main(build_dir):
         wait_for(lambda: all(ticked(s, rows(s)[n]) for n in names), timeout=10, what="both rows ticked")
         s.screenshot("two-ticked", "Sorvanta")
 
+        # Escape cancels the sheet and Return confirms it, without a click into it first.
+        s.click(s.find("push button", "Trash selected (2)"))
+        s.find("push button", "Move to Trash", timeout=10)
+        s.key("Escape")
+        wait_for(lambda: not s.query("push button", "Move to Trash"), timeout=10, what="Escape to close the sheet")
+        if not all(os.path.exists(p) for p in paths.values()):
+            raise Failure("Escape moved files")
         s.click(s.find("push button", "Trash selected (2)"))
         s.find("push button", "Move to Trash", timeout=10)
         s.screenshot("confirmation", "Sorvanta")
-        s.click(s.find("push button", "Move to Trash"))
+        s.key("Return")
 
         wait_for(lambda: all(not os.path.exists(p) for p in paths.values()), timeout=20,
                  what="the two files to leave their folder")
@@ -149,6 +158,25 @@ def main(build_dir):
         if not set(paths.values()) <= trashed_paths(s):
             raise Failure("the second request did not reach the Trash")
         s.screenshot("trashed-without-sheet", "Sorvanta")
+
+        # Edit ▸ Undo chosen with the pointer while the question field has the focus undoes the
+        # typing, as Ctrl+Z there would, and leaves the pile in the Trash.
+        s.key("ctrl+f")
+        field = s.find("text", "Ask for a file")
+        s.click(field)
+        s.type("abc")
+        typed = lambda: field.queryText().getText(0, -1)
+        wait_for(lambda: typed() == "abc", timeout=10, what="the typing in the question field")
+        s.click(s.find("menu bar", "Edit"))
+        s.click(s.find("menu item", "Undo", timeout=10))
+        wait_for(lambda: typed() != "abc", timeout=10, what=f"the typing to be undone (field: {typed()!r})")
+        if any(os.path.exists(p) for p in paths.values()) or not set(paths.values()) <= trashed_paths(s):
+            raise Failure("Edit ▸ Undo put the pile back instead of undoing the typing")
+        # The field has the keyboard again once the menu has closed.
+        before_key = typed()
+        s.type("d")
+        wait_for(lambda: typed() == before_key + "d", timeout=10, what=f"typing after the menu (field: {typed()!r})")
+        s.screenshot("menu-undo-typing", "Sorvanta")
 
 
 if __name__ == "__main__":

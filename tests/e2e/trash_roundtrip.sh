@@ -14,6 +14,10 @@ mkdir -p "$home/Desktop" "$home/Documents" "$home/Downloads" "$XDG_DATA_HOME/app
 
 "$generator" --root "$home/Documents/tree" --files 400 --folders 40 --dup-share 0.1 \
   --min-size 1000 --max-size 300000 --exts mp4,zip,docx,mp3,pdf --seed 3 > /dev/null
+# An installed browser: its entry and, since the desktop lists only entries whose program exists,
+# a program of that name.
+mkdir -p "$home/bin" && printf '#!/bin/sh\n' > "$home/bin/firefox" && chmod +x "$home/bin/firefox"
+export PATH=$home/bin:$PATH
 printf '[Desktop Entry]\nType=Application\nName=Firefox\nExec=firefox %%u\n' \
   > "$XDG_DATA_HOME/applications/firefox.desktop"
 head -c 300000 /dev/urandom > "$home/Downloads/Firefox-128.0.dmg"

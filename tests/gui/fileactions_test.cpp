@@ -2,6 +2,7 @@
 // carries, and the desktop's URL handling.
 #include "Sorvanta/Design/FileActions.h"
 
+#include "tests/support/OpenRecorder.h"
 #include "tests/support/TempHome.h"
 
 #include <gtest/gtest.h>
@@ -40,17 +41,6 @@ public slots:
         Q_UNUSED(startupId);
         shown.append(uris);
     }
-};
-
-// Catches what the desktop would be asked to open.
-class OpenRecorder : public QObject {
-    Q_OBJECT
-
-public:
-    QList<QUrl> opened;
-
-public slots:
-    void open(const QUrl& url) { opened.append(url); }
 };
 
 void waitFor(const std::function<bool()>& condition)

@@ -6,13 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include <QFileInfo>
-#include <QQmlComponent>
-#include <QQmlEngine>
 #include <QSettings>
 #include <QSignalSpy>
-
-#include <memory>
 
 using namespace Sorvanta;
 using namespace Sorvanta::Testing;
@@ -21,24 +16,8 @@ using App::ShellCommands;
 
 namespace {
 
-class Commands : public StoreHarness {
-protected:
-    // A file on disk, catalogued by a real scan.
-    FileItem realFile(const QString& relative, qint64 size)
-    {
-        home.write(relative, patternBytes(size, 7));
-        return FileItem{FileUrl::fromPath(home.path(relative)), size, std::nullopt, std::nullopt, std::nullopt};
-    }
-
-    static std::unique_ptr<QObject> textInput(QQmlEngine& engine, const QByteArray& type)
-    {
-        QQmlComponent component(&engine);
-        component.setData("import QtQuick\n" + type + " {}", QUrl());
-        std::unique_ptr<QObject> item(component.create());
-        EXPECT_TRUE(item) << component.errorString().toStdString();
-        return item;
-    }
-};
+// The Edit commands are tested in the real window with the pointer (tests/qml/tst_app_menu.qml).
+class Commands : public StoreHarness {};
 
 QSettings userSettings()
 {
@@ -85,45 +64,6 @@ TEST_F(Commands, TheFrameStartsTheFirstScanOnlyWhileNothingHasScanned)
 
     commands.scanAgain(); // the menu command scans whatever the phase
     waitUntil([&] { return scansRun() == 2; });
-}
-
-TEST_F(Commands, UndoInAFocusedFieldUndoesTypingAndNeverTheLastFileOperation)
-{
-    const FileItem a = realFile("Downloads/a.zip", 5000);
-    AppStore& store = makeStore(/*realScanner=*/true);
-    store.scan(false);
-    waitForPhase(store, AppStore::ready);
-    settle(store);
-    Settings::setSkipsConfirmation("Old installers");
-    store.requestTrash({a}, PileKind::installers, "Old installers");
-    ASSERT_FALSE(QFileInfo::exists(a.url.path()));
-    ASSERT_EQ(store.activity().size(), 1);
-
-    AppSettings settings;
-    ShellCommands commands(store, settings);
-    QQmlEngine engine;
-    for (const QByteArray type : {"TextInput", "TextEdit"}) {
-        auto field = textInput(engine, type);
-        ASSERT_TRUE(field);
-        field->setProperty("text", "before");
-        QMetaObject::invokeMethod(field.get(), "selectAll");
-        QMetaObject::invokeMethod(field.get(), "insert", Q_ARG(int, 0), Q_ARG(QString, "typed "));
-        ASSERT_EQ(field->property("text").toString(), "typed before");
-
-        commands.undo(field.get());
-        EXPECT_EQ(field->property("text").toString(), "before") << type.constData();
-        commands.redo(field.get());
-        EXPECT_EQ(field->property("text").toString(), "typed before") << type.constData();
-        EXPECT_FALSE(store.activity().first().restored);
-        EXPECT_FALSE(QFileInfo::exists(a.url.path()));
-    }
-
-    auto notText = textInput(engine, "Rectangle");
-    commands.redo(notText.get()); // no redo of file operations
-    EXPECT_FALSE(store.activity().first().restored);
-    commands.undo(notText.get());
-    EXPECT_TRUE(store.activity().first().restored);
-    EXPECT_TRUE(QFileInfo::exists(a.url.path()));
 }
 
 TEST_F(Commands, NavigationCommandsSetTheirSections)

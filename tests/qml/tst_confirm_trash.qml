@@ -1,20 +1,25 @@
 import QtQuick
 import QtTest
 import Sorvanta.Design
+import Sorvanta.App
 
-// The trash confirmation over a real store: Escape leaves every file in place, Return trashes,
-// and the box starts unticked for each request.
+// The trash confirmation as the frame opens it, over a real store, with keys sent to the window
+// and nothing focused by hand: Escape leaves every file in place and stores nothing, Return
+// trashes, and the box starts unticked for each request.
 Item {
     id: scene
-    width: 500
-    height: 520
+    width: 900
+    height: 700
+
+    Sheets {
+        id: sheets
+        anchors.fill: parent
+    }
 
     TestCase {
         id: testCase
         name: "ConfirmTrash"
         when: windowShown
-
-        Component { id: sheetComponent; ConfirmTrashView {} }
 
         property var urls: []
 
@@ -24,13 +29,20 @@ Item {
             testHome.scan()
         }
 
-        function init() {
-            AppStore.requestTrash(urls, "large", "Large files")
+        // Asks the store, as a screen does, and waits for the sheet to be open.
+        function openSheet(files) {
+            AppStore.requestTrash(files || urls, "large", "Large files")
             verify(AppStore.pendingTrash !== null)
+            const id = AppStore.pendingTrash.id
+            tryVerify(() => sheets.trashView !== null && sheets.shownId === id)
+            const view = sheets.trashView
+            waitForRendering(view)
+            return view
         }
 
         function cleanup() {
             AppStore.cancelTrash()
+            tryVerify(() => sheets.trashView === null)
         }
 
         function findLabel(item, text) {
@@ -45,8 +57,7 @@ Item {
         }
 
         function test_texts() {
-            const sheet = createTemporaryObject(sheetComponent, scene)
-            waitForRendering(sheet)
+            const sheet = openSheet()
             compare(sheet.width, 440)
             verify(findLabel(sheet, "Move 4 large files to the Trash?"))
             verify(findLabel(sheet, "and 1 more"))
@@ -57,8 +68,7 @@ Item {
         }
 
         function test_a_click_on_the_box_ticks_it() {
-            const sheet = createTemporaryObject(sheetComponent, scene)
-            waitForRendering(sheet)
+            const sheet = openSheet()
             const box = findLabel(sheet, "Don\u2019t ask again for large files")
             verify(box.width > 100 && box.height >= 14, box.width + " × " + box.height)
             mouseClick(box, 7, box.height / 2)
@@ -68,35 +78,41 @@ Item {
         }
 
         function test_escape_cancels_and_leaves_every_file_in_place() {
-            const sheet = createTemporaryObject(sheetComponent, scene)
-            sheet.forceActiveFocus()
-            sheet.viewModel.dontAsk = true
+            const sheet = openSheet()
+            const box = findLabel(sheet, "Don\u2019t ask again for large files")
+            mouseClick(box, 7, box.height / 2)
+            verify(sheet.viewModel.dontAsk)
             keyClick(Qt.Key_Escape)
-            verify(AppStore.pendingTrash === null)
+            compare(AppStore.pendingTrash, null)
+            tryVerify(() => sheets.trashView === null)
             for (let i = 1; i <= 4; ++i)
                 verify(testHome.exists("Downloads/clip " + i + ".mov"))
             // Nothing was stored: the next request asks again, with the box unticked.
-            AppStore.requestTrash(urls, "large", "Large files")
-            verify(AppStore.pendingTrash !== null)
-            verify(!sheet.viewModel.dontAsk)
-        }
-
-        function test_the_box_starts_unticked_for_a_new_request() {
-            const sheet = createTemporaryObject(sheetComponent, scene)
-            sheet.viewModel.dontAsk = true
-            AppStore.requestTrash(urls.slice(0, 2), "large", "Large files")
-            verify(!sheet.viewModel.dontAsk)
+            const next = openSheet()
+            verify(!next.viewModel.dontAsk)
         }
 
         function test_return_confirms() {
-            const sheet = createTemporaryObject(sheetComponent, scene)
-            sheet.forceActiveFocus()
+            openSheet()
             keyClick(Qt.Key_Return)
-            verify(AppStore.pendingTrash === null)
+            compare(AppStore.pendingTrash, null)
+            tryVerify(() => sheets.trashView === null)
             for (let i = 1; i <= 4; ++i)
                 verify(!testHome.exists("Downloads/clip " + i + ".mov"))
             // Put them back for the other functions.
             AppStore.undoLast()
+            testHome.settle()
+            verify(testHome.exists("Downloads/clip 1.mov"))
+            AppStore.dismissToast()
+        }
+
+        function test_enter_on_the_keypad_confirms_too() {
+            openSheet(urls.slice(0, 1))
+            keyClick(Qt.Key_Enter)
+            compare(AppStore.pendingTrash, null)
+            verify(!testHome.exists("Downloads/clip 1.mov"))
+            AppStore.undoLast()
+            testHome.settle()
             verify(testHome.exists("Downloads/clip 1.mov"))
             AppStore.dismissToast()
         }

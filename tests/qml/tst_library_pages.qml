@@ -22,6 +22,14 @@ TestCase {
     }
 
     Component {
+        id: recentPage
+        RecentView {
+            width: 900
+            height: 600
+        }
+    }
+
+    Component {
         id: folderPage
         FolderView {
             width: 900
@@ -61,6 +69,22 @@ TestCase {
         const first = cells(grid, "tileName").map(label => label.text)
         verify(first.indexOf("doc 0.docx") >= 0)
         verify(first.indexOf("doc 149.docx") < 0)
+    }
+
+    // Everything written above arrived today: one group of 60 tiles, of which only the rows
+    // in view are made.
+    function test_recent_builds_only_the_tiles_on_screen() {
+        const page = createTemporaryObject(recentPage, testCase)
+        const list = findChild(page, "recentList")
+        verify(list)
+        tryVerify(() => cells(list, "tileName").length > 0)
+        const built = cells(list, "tileName").length
+        verify(built < 60, "built " + built + " tiles of 60")
+        compare(findChild(page, "groupCount").text, "151 files")
+        list.positionViewAtEnd()
+        waitForRendering(list)
+        verify(list.contentY > 0)
+        verify(cells(list, "tileName").length > 0)
     }
 
     function test_a_folder_page_lists_names_as_plain_text() {

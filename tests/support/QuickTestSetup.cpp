@@ -1,14 +1,18 @@
 #include "tests/support/QuickTestSetup.h"
 
+#include "Sorvanta/Design/OfflineEngine.h"
 #include "Sorvanta/Design/StoreRegistration.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QImage>
 #include <QLocale>
+#include <QPainter>
 #include <QQmlContext>
 #include <QQmlEngine>
+#include <QTcpSocket>
 #include <QUrl>
 
 #include <cstdio>
@@ -39,6 +43,7 @@ struct QuickTestSetup::Session {
     AppStore store;
     StoreModels models{store};
     TestHomeAccess access{home, store};
+    LocalServer server;
 };
 
 QuickTestSetup::QuickTestSetup() = default;
@@ -57,14 +62,38 @@ void QuickTestSetup::qmlEngineAvailable(QQmlEngine* engine)
     // Each test file runs in an engine of its own; the previous file's store goes with it.
     m_session.reset();
     m_session = std::make_unique<Session>();
+    // Offline, as the app's engine is: a test meets the same refusals the app does.
+    keepOffline(*engine);
     exposeStore(*engine, m_session->store, m_session->models);
     engine->rootContext()->setContextProperty(QStringLiteral("testHome"), &m_session->access);
+    engine->rootContext()->setContextProperty(QStringLiteral("testServer"), &m_session->server);
 }
 
 void QuickTestSetup::cleanupTestCase()
 {
     if (m_session)
         m_session->store.waitForBackgroundWork();
+}
+
+LocalServer::LocalServer(QObject* parent) : QObject(parent)
+{
+    if (!m_server.listen(QHostAddress::LocalHost))
+        qFatal("the test server cannot listen on 127.0.0.1: %s", qPrintable(m_server.errorString()));
+    connect(&m_server, &QTcpServer::newConnection, this, [this] {
+        while (QTcpSocket* socket = m_server.nextPendingConnection()) {
+            socket->setParent(this);
+            const qsizetype at = m_requests.size();
+            m_requests.append(QString());
+            ++m_connections;
+            connect(socket, &QTcpSocket::readyRead, this, [this, socket, at] {
+                const QString line = QString::fromLatin1(socket->readAll()).section(QLatin1Char('\n'), 0, 0);
+                if (m_requests[at].isEmpty())
+                    m_requests[at] = line.trimmed();
+                emit connected();
+            });
+            emit connected();
+        }
+    });
 }
 
 TestHomeAccess::TestHomeAccess(TempHome& home, AppStore& store, QObject* parent)
@@ -87,6 +116,24 @@ QUrl TestHomeAccess::write(const QString& relative, int size)
 QUrl TestHomeAccess::writeText(const QString& relative, const QString& text)
 {
     return QUrl::fromLocalFile(m_home.write(relative, text.toUtf8()));
+}
+
+QUrl TestHomeAccess::writeTextImage(const QString& relative, const QString& line)
+{
+    QImage image(640, 120, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(32);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(QRect(20, 0, 600, 120), Qt::AlignVCenter, line);
+    painter.end();
+    const QString path = m_home.path(relative);
+    QDir().mkpath(QFileInfo(path).path());
+    if (!image.save(path, "PNG"))
+        qFatal("cannot write %s", qPrintable(path));
+    return QUrl::fromLocalFile(path);
 }
 
 bool TestHomeAccess::exists(const QString& relative) const

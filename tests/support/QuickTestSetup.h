@@ -6,6 +6,8 @@
 #include "tests/support/TempHome.h"
 
 #include <QObject>
+#include <QStringList>
+#include <QTcpServer>
 
 #include <memory>
 
@@ -34,6 +36,32 @@ private:
     std::unique_ptr<Session> m_session;
 };
 
+// A web server on 127.0.0.1 that answers nothing and notes every connection made to it, as
+// the context property `testServer`: a test puts its address into outside text and checks that
+// nothing asked for it.
+class LocalServer : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(int port READ port CONSTANT)
+    Q_PROPERTY(int connections READ connections NOTIFY connected)
+    Q_PROPERTY(QStringList requests READ requests NOTIFY connected)
+
+public:
+    explicit LocalServer(QObject* parent = nullptr);
+
+    int port() const { return m_server.serverPort(); }
+    int connections() const { return m_connections; }
+    // The first bytes each connection sent (its request line, as far as it arrived).
+    QStringList requests() const { return m_requests; }
+
+signals:
+    void connected();
+
+private:
+    QTcpServer m_server;
+    int m_connections = 0;
+    QStringList m_requests;
+};
+
 // The temporary home as QML sees it.
 class TestHomeAccess : public QObject {
     Q_OBJECT
@@ -48,6 +76,8 @@ public:
     Q_INVOKABLE QUrl write(const QString& relative, int size = 1);
     // Writes `text` as UTF-8 to the file below the home; returns its file: URL.
     Q_INVOKABLE QUrl writeText(const QString& relative, const QString& text);
+    // Writes a PNG showing `line` in black on white, large enough to be read; returns its URL.
+    Q_INVOKABLE QUrl writeTextImage(const QString& relative, const QString& line);
     Q_INVOKABLE bool exists(const QString& relative) const;
     // Runs a real scan of the home and waits until the store has applied it.
     Q_INVOKABLE void scan();

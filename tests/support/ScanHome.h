@@ -78,11 +78,11 @@ protected:
         if (!f.open(QIODevice::ReadWrite) || !f.setFileTime(date, QFileDevice::FileModificationTime))
             throw std::runtime_error("cannot set the modification time");
     }
-    // A desktop entry in the user's applications folder.
+    // A desktop entry in the user's applications folder, whose program is installed.
     void installApp(const QString& name, const QString& extraLines = {})
     {
         home.write(".local/share/applications/" + QString::number(++m_apps) + ".desktop",
-                   ("[Desktop Entry]\nType=Application\nName=" + name + "\nExec=app\n" + extraLines).toUtf8());
+                   ("[Desktop Entry]\nType=Application\nName=" + name + "\nExec=true\n" + extraLines).toUtf8());
     }
 
     ScanResult scan(std::vector<ScanProgress>* reports = nullptr, const CancelToken& cancel = {})

@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTimeZone>
 
 #include <cstdlib>
@@ -66,6 +67,16 @@ FileItem StoreHarness::file(const QString& relative, qint64 size, int daysOld) c
 {
     const QDateTime date = m_now.addDays(-daysOld);
     return FileItem{FileUrl::fromPath(home.path(relative)), size, date, date, std::nullopt};
+}
+
+FileItem StoreHarness::written(const QString& relative, const QByteArray& content, int daysOld)
+{
+    home.write(relative, content);
+    const FileItem record = file(relative, content.size(), daysOld);
+    QFile disk(record.url.path());
+    EXPECT_TRUE(disk.open(QIODevice::ReadWrite) && disk.setFileTime(*record.modified, QFileDevice::FileModificationTime))
+        << relative.toStdString();
+    return record;
 }
 
 ScanResult StoreHarness::catalogue(const QList<FileItem>& files)

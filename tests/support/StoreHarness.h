@@ -42,6 +42,9 @@ protected:
 
     // A record for a file below the home (nothing is written), added and modified `daysOld` ago.
     FileItem file(const QString& relative, qint64 size, int daysOld) const;
+    // Writes the file below the home and returns its record as a scan would have found it: its
+    // length, and the modification time of the record (`daysOld` ago) given to the file too.
+    FileItem written(const QString& relative, const QByteArray& content, int daysOld);
     // A scan result holding these files and the four scanner piles, empty.
     static ScanResult catalogue(const QList<FileItem>& files);
     static QStringList names(const QList<FileItem>& files);

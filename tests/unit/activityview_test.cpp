@@ -61,10 +61,15 @@ TEST_F(ActivityView, DaysAcrossMidnightAndTheYear)
     writeActivityLog({trashEntry(localTime(2027, 1, 1, 0, 5), 1), trashEntry(localTime(2026, 12, 31, 23, 55), 1),
                       trashEntry(localTime(2026, 12, 31, 0, 5), 1), trashEntry(localTime(2026, 12, 29, 9), 1),
                       trashEntry(localTime(2025, 12, 29, 9), 1)});
-    const QString threeDaysAgo = QLocale().toString(QDate(2026, 12, 29), "dddd, MMM d").toUpper();
-    const QString aYearBefore = QLocale().toString(QDate(2025, 12, 29), "dddd, MMM d").toUpper();
-    EXPECT_EQ(headings(makeStore()), (QStringList{"2027-01-01 TODAY", "2026-12-31 YESTERDAY", "2026-12-31 YESTERDAY",
-                                                  "2026-12-29 " + threeDaysAgo, "2025-12-29 " + aYearBefore}));
+    AppStore& store = makeStore();
+    EXPECT_EQ(headings(store), (QStringList{"2027-01-01 TODAY", "2026-12-31 YESTERDAY", "2026-12-31 YESTERDAY",
+                                            "2026-12-29 TUESDAY, DEC 29", "2025-12-29 MONDAY, DEC 29"}));
+    // Older days are written as the user's locale writes them.
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const QStringList german = headings(store);
+    QLocale::setDefault(before);
+    EXPECT_EQ(german.mid(3), (QStringList{"2026-12-29 DIENSTAG, 29. DEZ.", "2025-12-29 MONTAG, 29. DEZ."}));
 }
 
 TEST_F(ActivityView, StyleByKind)

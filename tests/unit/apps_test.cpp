@@ -49,7 +49,7 @@ private:
     std::map<QByteArray, std::optional<QByteArray>> m_saved;
 };
 
-const QByteArray filesEntry = "[Desktop Entry]\nType=Application\nExec=nautilus --new-window\n"
+const QByteArray filesEntry = "[Desktop Entry]\nType=Application\nExec=sh --new-window\n"
                               "Name=Files\nName[de]=Dateien\nName[de_AT]=Dateien (AT)\n"
                               "Name[sr]=Датотеке\nName[sr@latin]=Datoteke\nName[fr]=\n"
                               "Name[pt_BR]=Arquivos\n"
@@ -77,8 +77,11 @@ TEST_F(Apps, NamesFollowTheUsersLanguageAsTheDesktopMatchesIt)
         {{{"LANG", "en_US.UTF-8"}, {"LC_MESSAGES", "de_DE.UTF-8"}}, "Dateien"},
         {{{"LC_MESSAGES", "de_DE.UTF-8"}, {"LC_ALL", "sr_RS.UTF-8"}}, "Датотеке"},
         {{{"LANG", "de_DE.UTF-8"}, {"LC_ALL", "C"}}, "Files"},
-        {{{"LANG", "C.UTF-8"}, {"LANGUAGE", "de"}}, "Files"}, // no translation under the C locale
-        {{{"LANG", "en_US.UTF-8"}, {"LANGUAGE", "fr:pt_BR:de"}}, "Arquivos"},
+        {{{"LANG", "C.UTF-8"}, {"LANGUAGE", "de"}}, "Dateien"}, // the desktop reads LANGUAGE first
+        // The first listed language with a translation decides, empty or not, as in the desktop;
+        // an empty one gives the untranslated name.
+        {{{"LANG", "en_US.UTF-8"}, {"LANGUAGE", "pt_BR:fr:de"}}, "Arquivos"},
+        {{{"LANG", "en_US.UTF-8"}, {"LANGUAGE", "fr:pt_BR:de"}}, "Files"},
     };
     for (const auto& c : cases) {
         LocaleEnvironment env(c.env);
@@ -96,7 +99,12 @@ TEST_F(Apps, TheStoreListsAppsByTheirNames)
 {
     home.write(".system-data/applications/org.gnome.Nautilus.desktop", filesEntry);
     home.write(".local/share/applications/my-notes.desktop",
-               "[Desktop Entry]\nType=Application\nName=Notes\nExec=notes\n");
+               "[Desktop Entry]\nType=Application\nName=Notes\nExec=true\n");
+    // Not on the page: out of menus, for another desktop only, and programs that are gone.
+    home.write(".local/share/applications/quiet.desktop", "[Desktop Entry]\nType=Application\nName=Quiet\nExec=true\nNoDisplay=true\n");
+    home.write(".local/share/applications/kde.desktop", "[Desktop Entry]\nType=Application\nName=KDE\nExec=true\nOnlyShowIn=KDE;\n");
+    home.write(".local/share/applications/gone.desktop", "[Desktop Entry]\nType=Application\nName=Gone\nExec=/nonexistent/gone %U\n");
+    home.write(".local/share/applications/tried.desktop", "[Desktop Entry]\nType=Application\nName=Tried\nExec=true\nTryExec=gone-program\n");
     LocaleEnvironment env(std::map<QByteArray, QByteArray>{{"LANG", "de_DE.UTF-8"}});
     AppStore& store = makeStore();
     waitUntil([&] { return store.apps().size() == 2; });
@@ -118,7 +126,7 @@ TEST_F(Apps, TheUsersOwnEntriesOverrideTheSystems)
     // same letters (which the installers pile matches by).
     ::setenv("XDG_DATA_DIRS", qPrintable(home.path("local") + ":" + home.path("usr")), 1);
     auto entry = [](const char* name) {
-        return QByteArray("[Desktop Entry]\nType=Application\nExec=x\nName=") + name + "\n";
+        return QByteArray("[Desktop Entry]\nType=Application\nExec=true\nName=") + name + "\n";
     };
     home.write("usr/applications/editor.desktop", entry("System Editor"));
     home.write(".local/share/applications/editor.desktop", entry("My Editor"));

@@ -197,16 +197,21 @@ TEST_F(AskViewModelTest, CountTextSaysThreeHundredPlusAtTheLimit)
              {300, "300+ found"}, {299, "299 found"}, {1, "1 found"}, {0, "0 found"}})
         EXPECT_EQ(AskViewModel::countTextFor(count), text);
 
+    // 301 notes and 40 memos: the notes reach the limit, the memos are counted in full.
     QList<FileItem> many;
     for (int i = 0; i < 301; ++i)
         many << file(QString("Documents/note %1.txt").arg(i), 10, i % 50);
+    for (int i = 0; i < 40; ++i)
+        many << file(QString("Downloads/memo %1.txt").arg(i), 10, i % 50);
     applyScan(*store, catalogue(many));
     AskViewModel& vm = view();
     type("note");
     EXPECT_EQ(vm.results()->rowCount(), 300);
     EXPECT_EQ(vm.countText(), "300+ found");
-    type("note 1");
-    EXPECT_EQ(vm.countText(), QString("%1 found").arg(vm.results()->rowCount()));
+    type("memo");
+    EXPECT_EQ(vm.countText(), "40 found");
+    type("memo 3"); // memo 3, 13, 23 and 30 to 39
+    EXPECT_EQ(vm.countText(), "13 found");
 }
 
 TEST_F(AskViewModelTest, ChipsFollowTheFiltersAndRemovingOneEditsTheQuestion)

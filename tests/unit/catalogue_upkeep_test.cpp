@@ -22,12 +22,7 @@ namespace {
 
 class CatalogueUpkeep : public StoreHarness {
 protected:
-    FileItem real(const QString& relative, const QByteArray& content)
-    {
-        home.write(relative, content);
-        FileItem item = file(relative, content.size(), 100);
-        return item;
-    }
+    FileItem real(const QString& relative, const QByteArray& content) { return written(relative, content, 100); }
     FileItem real(const QString& relative, int bytes = 2000)
     {
         return real(relative, patternBytes(bytes, quint32(qHash(relative))));
@@ -201,25 +196,50 @@ TEST_F(CatalogueUpkeep, FileOperationsThatEndDuringAScanHoldInItsResult)
     EXPECT_EQ(found(store, "later"), QStringList{"later.txt"});
 }
 
-TEST_F(CatalogueUpkeep, ExtrasStayWhenTheirKeptCopyIsGoneOrChanged)
+// Rewrites the file with other bytes of the same length; its modification time becomes now.
+void rewriteSameLength(const QString& path)
 {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    QByteArray bytes = f.readAll();
+    bytes[0] = char(bytes[0] ^ 0x55);
+    ASSERT_TRUE(f.seek(0));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+// A copy goes to the Trash only while both it and the copy kept in its stead are still what the
+// catalogue says. A group whose kept copy changed is passed over; an extra that changed stays and
+// is counted as skipped.
+TEST_F(CatalogueUpkeep, ExtrasStayWhenTheirKeptCopyOrThemselvesChanged)
+{
+    using Change = std::function<void(const QString& keep, const QString& extra)>;
     const struct {
         const char* name;
-        std::function<void(const QString& path)> change;
-        bool extrasGo;
+        Change change;
+        bool extraGoes;
+        qint64 skipped;
     } cases[] = {
-        {"unchanged", [](const QString&) {}, true},
-        {"deleted", [](const QString& path) { QFile::remove(path); }, false},
-        {"rewritten at another size", [](const QString& path) {
-            QFile f(path);
+        {"unchanged", [](const QString&, const QString&) {}, true, 0},
+        {"kept copy deleted", [](const QString& keep, const QString&) { QFile::remove(keep); }, false, 0},
+        {"kept copy rewritten at another size", [](const QString& keep, const QString&) {
+            QFile f(keep);
             ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
             f.write("short");
-        }, false},
-        {"replaced by a link", [](const QString& path) {
-            const QString aside = path + ".aside";
-            ASSERT_TRUE(QFile::rename(path, aside));
-            ASSERT_TRUE(QFile::link(aside, path));
-        }, false},
+        }, false, 0},
+        {"kept copy replaced by a link", [](const QString& keep, const QString&) {
+            const QString aside = keep + ".aside";
+            ASSERT_TRUE(QFile::rename(keep, aside));
+            ASSERT_TRUE(QFile::link(aside, keep));
+        }, false, 0},
+        {"kept copy edited at the same size", [](const QString& keep, const QString&) { rewriteSameLength(keep); },
+         false, 0},
+        {"extra edited at the same size", [](const QString&, const QString& extra) { rewriteSameLength(extra); },
+         false, 1},
+        {"extra grown", [](const QString&, const QString& extra) {
+            QFile f(extra);
+            ASSERT_TRUE(f.open(QIODevice::Append));
+            f.write("more");
+        }, false, 1},
     };
     Settings::setSkipsConfirmation("Duplicates");
     int round = 0;
@@ -237,11 +257,15 @@ TEST_F(CatalogueUpkeep, ExtrasStayWhenTheirKeptCopyIsGoneOrChanged)
         AppStore& store = makeStore();
         applyScan(store, result);
 
-        c.change(keep.url.path());
+        c.change(keep.url.path(), extra.url.path());
         store.trashDuplicates(store.duplicates());
-        EXPECT_EQ(QFileInfo::exists(extra.url.path()), !c.extrasGo);
+        EXPECT_EQ(QFileInfo::exists(extra.url.path()), !c.extraGoes);
         EXPECT_FALSE(QFileInfo::exists(extra2.url.path())); // the other group is not held up
         EXPECT_TRUE(QFileInfo::exists(keep2.url.path()));
+        ASSERT_FALSE(store.activity().isEmpty());
+        EXPECT_EQ(store.activity().first().moves.size(), c.extraGoes ? 2 : 1);
+        ASSERT_TRUE(store.toast().has_value());
+        EXPECT_EQ(store.toast()->message.endsWith(" · 1 skipped"), c.skipped == 1) << store.toast()->message.toStdString();
     }
 }
 

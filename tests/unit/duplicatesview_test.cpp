@@ -25,21 +25,15 @@ QString S(const char16_t* text) { return QString::fromUtf16(text); }
 
 class DuplicatesView : public StoreHarness {
 protected:
-    FileItem onDisk(const QString& relative, const QByteArray& content, int daysOld)
-    {
-        home.write(relative, content);
-        return file(relative, content.size(), daysOld);
-    }
-
     void SetUp() override
     {
         const QByteArray photo(1'000'000, 'p');
         const QByteArray clip(300, 'c');
-        kept = onDisk("Documents/photo.jpg", photo, 5);
-        copyA = onDisk("Downloads/photo copy.jpg", photo, 4);
-        copyB = onDisk("Downloads/photo (2).jpg", photo, 3);
-        clipA = onDisk("Desktop/clip.mov", clip, 2);
-        clipB = onDisk("Documents/clip.mov", clip, 2);
+        kept = written("Documents/photo.jpg", photo, 5);
+        copyA = written("Downloads/photo copy.jpg", photo, 4);
+        copyB = written("Downloads/photo (2).jpg", photo, 3);
+        clipA = written("Desktop/clip.mov", clip, 2);
+        clipB = written("Documents/clip.mov", clip, 2);
         ScanResult result = catalogue({kept, copyA, copyB, clipA, clipB});
         result.duplicates = {{"photos", {kept, copyA, copyB}, kept.url}, {"clips", {clipA, clipB}, clipA.url}};
         store = &makeStore();

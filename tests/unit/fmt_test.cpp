@@ -110,6 +110,29 @@ TEST_F(FmtDates, AgoInTheCLocaleKeepsEnglishPlurals)
     EXPECT_EQ(twoDays.toStdString(), "2 days ago");
 }
 
+// The locale decides the order of the fields and their punctuation, not a fixed pattern.
+TEST(FmtDays, WeekdayMonthDayInTheLocalesOwnOrder)
+{
+    const QLocale before;
+    const struct {
+        QLocale locale;
+        QDate day;
+        const char* text;
+    } cases[] = {
+        {QLocale(QLocale::English, QLocale::UnitedStates), QDate(2027, 1, 1), "Friday, Jan 1"},
+        {QLocale(QLocale::English, QLocale::UnitedStates), QDate(2026, 12, 31), "Thursday, Dec 31"},
+        {QLocale(QLocale::German, QLocale::Germany), QDate(2027, 1, 1), "Freitag, 1. Jan."},
+        {QLocale(QLocale::German, QLocale::Germany), QDate(2026, 3, 9), "Montag, 9. März"},
+        {QLocale(QLocale::English, QLocale::UnitedKingdom), QDate(2027, 1, 1), "Friday, 1 Jan"},
+        {QLocale::c(), QDate(2027, 1, 1), "Friday, Jan 1"},
+    };
+    for (const auto& c : cases) {
+        QLocale::setDefault(c.locale);
+        EXPECT_EQ(Fmt::weekdayMonthDay(c.day).toStdString(), c.text) << c.locale.name().toStdString();
+    }
+    QLocale::setDefault(before);
+}
+
 TEST_F(FmtDates, MonthsSinceCountsWholeCalendarMonths)
 {
     EXPECT_EQ(Fmt::monthsSince(std::nullopt), 0);

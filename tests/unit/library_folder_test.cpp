@@ -1,14 +1,17 @@
-// The folder page over real folders in a temporary home: what a listing holds, and that the page
-// ends up showing the folder it shows now, whatever order the listings finish in.
+// The folder page over real folders in a temporary home: what a listing holds, which folder a
+// name stands for, and that the page ends up showing the folder it shows now, whatever order the
+// listings finish in.
 #include "Sorvanta/Features/Library/FolderViewModel.h"
 #include "Sorvanta/Platform/FolderListing.h"
 
 #include "tests/support/StoreHarness.h"
+#include "tests/support/OpenRecorder.h"
 #include "tests/support/TempHome.h"
 
 #include <gmock/gmock.h>
 
 #include <QCoreApplication>
+#include <QDesktopServices>
 #include <QFile>
 
 #include <sys/stat.h>
@@ -16,6 +19,7 @@
 using namespace Sorvanta;
 using namespace Sorvanta::Library;
 using Sorvanta::Testing::Gate;
+using Sorvanta::Testing::OpenRecorder;
 using Sorvanta::Testing::TempHome;
 using ::testing::UnorderedElementsAre;
 
@@ -91,6 +95,28 @@ TEST(FolderPage, SortsTheListingAndCountsItsItemsAndBytes)
     page.setSort("Name");
     EXPECT_EQ(rowNames(*page.files()), (QStringList{"large.bin", "small.txt"}));
     EXPECT_EQ(page.folderPath(), home.path("Documents"));
+}
+
+TEST(FolderPage, ListsAndOpensTheUsersFolderUnderItsOwnName)
+{
+    TempHome home;
+    home.write(".config/user-dirs.dirs", "XDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n");
+    home.write("Dokumente/Brief.pdf", "b");
+    home.write("Documents/stray.txt", "s"); // an English-named folder beside it is not the one
+    FolderViewModel page;
+    bool listed = false;
+    QObject::connect(&page, &FolderViewModel::listed, [&] { listed = true; });
+    page.setName("Documents");
+    waitFor([&] { return listed; });
+    EXPECT_EQ(rowNames(*page.files()), QStringList{"Brief.pdf"});
+    EXPECT_TRUE(page.subtitle().startsWith("1 items · ")) << page.subtitle().toStdString();
+
+    OpenRecorder recorder;
+    QDesktopServices::setUrlHandler("file", &recorder, "open");
+    page.openFolder();
+    QDesktopServices::unsetUrlHandler("file");
+    ASSERT_EQ(recorder.opened.size(), 1);
+    EXPECT_EQ(recorder.opened[0].toLocalFile(), home.path("Dokumente"));
 }
 
 TEST(FolderPage, ALateListingForAFolderNoLongerShownIsDropped)

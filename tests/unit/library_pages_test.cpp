@@ -10,6 +10,7 @@
 #include <gmock/gmock.h>
 
 #include <QColor>
+#include <QSignalSpy>
 
 using namespace Sorvanta;
 using namespace Sorvanta::Library;
@@ -25,6 +26,16 @@ protected:
         for (int row = 0; row < model.rowCount(); ++row)
             out << model.index(row, 0).data(FileRoles::name).toString();
         return out;
+    }
+
+    // 75 files that arrived today and a movie from two days ago.
+    QList<FileItem> recentFiles()
+    {
+        QList<FileItem> files;
+        for (int i = 0; i < 75; ++i)
+            files << file(QString("Downloads/today %1.pdf").arg(i), 10, 0);
+        files << file("Downloads/two days.mov", 10, 2);
+        return files;
     }
 
     static QVariantMap card(const HomeViewModel& home, const QString& pile)
@@ -126,10 +137,7 @@ TEST_F(LibraryPages, HomeGreetsByTheHourAndItsControlsMoveTheStore)
 TEST_F(LibraryPages, RecentGroupsByTheClocksDayAndCapsEachGroupAt60)
 {
     AppStore& store = makeStore();
-    QList<FileItem> files;
-    for (int i = 0; i < 75; ++i)
-        files << file(QString("Downloads/today %1.pdf").arg(i), 10, 0);
-    files << file("Downloads/two days.mov", 10, 2);
+    QList<FileItem> files = recentFiles();
     applyScan(store, catalogue(files));
     RecentViewModel recent;
     recent.setStore(&store);
@@ -146,6 +154,56 @@ TEST_F(LibraryPages, RecentGroupsByTheClocksDayAndCapsEachGroupAt60)
     EXPECT_TRUE(earlier->index(0, 0).data(isClip).toBool()) << "a movie gets the play-time badge";
     EXPECT_FALSE(today->index(0, 0).data(isClip).toBool());
     EXPECT_EQ(recent.subtitle(), "76 files added or changed in the last 7 days");
+}
+
+// The page's one list: a heading row per group and rows of `columns` tiles; a new file updates
+// the rows in place, so the list keeps its place.
+TEST_F(LibraryPages, RecentRowsHoldTheCappedGroupsAndUpdateInPlace)
+{
+    AppStore& store = makeStore();
+    QList<FileItem> files = recentFiles();
+    applyScan(store, catalogue(files));
+    RecentViewModel recent;
+    recent.setStore(&store);
+    recent.setColumns(7);
+    auto* rows = qobject_cast<QAbstractItemModel*>(recent.rows());
+    ASSERT_TRUE(rows);
+    const QHash<int, QByteArray> roles = rows->roleNames();
+    auto value = [&](int row, const char* role) { return rows->index(row, 0).data(roles.key(role)); };
+
+    // 60 of 75 tiles in rows of 7: 9 rows, the last with 4; then the other group.
+    ASSERT_EQ(rows->rowCount(), 1 + 9 + 1 + 1);
+    EXPECT_EQ(value(0, "kind"), "heading");
+    EXPECT_EQ(value(0, "title"), "Today");
+    EXPECT_EQ(value(0, "countText"), "75 files");
+    EXPECT_FALSE(value(0, "spaced").toBool());
+    EXPECT_EQ(value(1, "kind"), "tiles");
+    EXPECT_EQ(value(1, "tiles").toList().size(), 7);
+    EXPECT_EQ(value(9, "tiles").toList().size(), 4);
+    EXPECT_EQ(value(10, "title"), "Earlier this week");
+    EXPECT_TRUE(value(10, "spaced").toBool());
+    const QVariantMap clip = value(11, "tiles").toList().value(0).toMap();
+    EXPECT_EQ(clip.value("name"), "two days.mov");
+    EXPECT_TRUE(clip.value("isClip").toBool());
+    EXPECT_FALSE(value(1, "tiles").toList().value(0).toMap().value("isClip").toBool());
+
+    QSignalSpy reset(rows, &QAbstractItemModel::modelReset);
+    QSignalSpy changed(rows, &QAbstractItemModel::dataChanged);
+    QSignalSpy inserted(rows, &QAbstractItemModel::rowsInserted);
+    files << file("Downloads/three days.pdf", 10, 3);
+    applyScan(store, catalogue(files));
+    EXPECT_EQ(reset.count(), 0);
+    EXPECT_EQ(inserted.count(), 0);
+    ASSERT_EQ(changed.count(), 2) << "only the earlier group's heading and row of tiles";
+    EXPECT_EQ(changed.at(0).at(0).toModelIndex().row(), 10);
+    EXPECT_EQ(changed.at(1).at(0).toModelIndex().row(), 11);
+    EXPECT_EQ(value(10, "countText"), "2 files");
+    EXPECT_EQ(value(11, "tiles").toList().size(), 2);
+
+    recent.setColumns(12); // a wider window: fewer, longer rows
+    EXPECT_EQ(reset.count(), 0);
+    EXPECT_EQ(rows->rowCount(), 1 + 5 + 1 + 1);
+    EXPECT_EQ(value(5, "tiles").toList().size(), 12);
 }
 
 } // namespace

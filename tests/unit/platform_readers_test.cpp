@@ -4,9 +4,12 @@
 #include "Sorvanta/Platform/RecentlyUsed.h"
 #include "Sorvanta/Platform/ScreenshotFolder.h"
 
+#include "tests/support/Printers.h"
 #include "tests/support/TempHome.h"
 
 #include <gtest/gtest.h>
+
+#include <QFile>
 
 #include <cstdlib>
 
@@ -21,6 +24,16 @@ QByteArray entry(const char* name, const char* extra = "")
         + "\n[Desktop Action New]\nName=Other\n";
 }
 
+// An installed program: the desktop lists an entry only when the program it runs exists.
+QString installProgram(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || !f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
+        throw std::runtime_error("cannot write the program");
+    f.write("#!/bin/sh\n");
+    return path;
+}
+
 QDateTime utc(int y, int mo, int d, int h = 0, int mi = 0, int s = 0)
 {
     return QDateTime(QDate(y, mo, d), QTime(h, mi, s), Qt::UTC);
@@ -28,17 +41,34 @@ QDateTime utc(int y, int mo, int d, int h = 0, int mi = 0, int s = 0)
 
 } // namespace
 
-TEST(DesktopEntries, ListsShownApplicationsOnceByIdTheUsersFolderLast)
+TEST(DesktopEntries, ListsInstalledApplicationsOnceByIdTheUsersFolderLast)
 {
     Testing::TempHome home;
     ::setenv("XDG_DATA_DIRS", qPrintable(home.path("sys1") + ":relative/ignored:" + home.path("sys2")), 1);
+    ::setenv("XDG_CURRENT_DESKTOP", "ubuntu:GNOME", 1);
+    home.makeDir("My Apps/bin");
+    installProgram(home.path("My Apps/bin/editor"));
+    installProgram(home.path("My Apps/bin/tool"));
+    const QByteArray path = qgetenv("PATH");
+    ::setenv("PATH", home.path("My Apps/bin").toUtf8() + ":" + path, 1);
     home.write(".local/share/applications/editor.desktop",
-               entry("My Editor", "Exec=\"/opt/My Editor/bin/editor\" %F\nIcon=accessories-text-editor"));
+               entry("My Editor", "Exec=\"" + home.path("My Apps/bin/editor").toUtf8() + "\" %F\nIcon=accessories-text-editor"));
     home.write(".local/share/applications/removed.desktop", entry("Removed", "Hidden=true"));
     home.write("sys1/applications/removed.desktop", entry("System Removed"));
     home.write("sys1/applications/editor.desktop", entry("System Editor"));
     home.write("sys1/applications/kde/tool.desktop", entry("Tool\\sTwo", "Exec=tool"));
     home.write("sys1/applications/quiet.desktop", entry("Quiet", "NoDisplay=true"));
+    // A repeated key: the last one holds, as the desktop reads it.
+    home.write("sys1/applications/twice.desktop", entry("First", "Name=Second\nExec=true"));
+    // TryExec and Exec: listed only when the program is installed.
+    home.write("sys1/applications/noexec.desktop", entry("No Exec", "Exec=/nonexistent/noexec %U"));
+    home.write("sys1/applications/gone.desktop", entry("Gone", "TryExec=/nonexistent/gone\nExec=gone"));
+    home.write("sys1/applications/shell.desktop", entry("Shell", "TryExec=sh\nExec=sh"));
+    // OnlyShowIn and NotShowIn against the current desktops, in their order.
+    home.write("sys1/applications/kdeonly.desktop", entry("KDE Only", "OnlyShowIn=KDE;"));
+    home.write("sys1/applications/gnomeonly.desktop", entry("GNOME Only", "OnlyShowIn=KDE;GNOME;"));
+    home.write("sys1/applications/notgnome.desktop", entry("Not GNOME", "NotShowIn=GNOME;"));
+    home.write("sys1/applications/ubuntufirst.desktop", entry("Ubuntu First", "OnlyShowIn=ubuntu;\nNotShowIn=GNOME;"));
     home.write("sys2/applications/link.desktop", "[Desktop Entry]\nType=Link\nName=Web\nURL=https://x\n");
     home.write("sys2/applications/broken.desktop", "Name=No group\n");
     home.write("sys2/applications/zed.desktop", entry("Zed"));
@@ -47,12 +77,18 @@ TEST(DesktopEntries, ListsShownApplicationsOnceByIdTheUsersFolderLast)
     const auto apps = installedApplications();
     QStringList seen;
     for (const DesktopEntry& app : apps)
-        seen << app.id + "=" + app.name;
-    EXPECT_EQ(seen, (QStringList{"zed.desktop=Zed", "kde-tool.desktop=Tool Two", "editor.desktop=My Editor"}));
-    EXPECT_EQ(apps[2].file.path(), home.path(".local/share/applications/editor.desktop"));
-    EXPECT_EQ(apps[2].icon, "accessories-text-editor");
-    EXPECT_EQ(apps[2].program(), "editor");
-    EXPECT_EQ(apps[1].program(), "tool");
+        seen << app.id + "=" + app.name + (app.shownInMenus ? "" : " (not shown)");
+    EXPECT_EQ(seen, (QStringList{"zed.desktop=Zed", "gnomeonly.desktop=GNOME Only", "kde-tool.desktop=Tool Two",
+                                 "kdeonly.desktop=KDE Only (not shown)", "notgnome.desktop=Not GNOME (not shown)",
+                                 "quiet.desktop=Quiet (not shown)", "shell.desktop=Shell", "twice.desktop=Second",
+                                 "ubuntufirst.desktop=Ubuntu First", "editor.desktop=My Editor"}));
+    const DesktopEntry& editor = apps.last();
+    EXPECT_EQ(editor.file.path(), home.path(".local/share/applications/editor.desktop"));
+    EXPECT_EQ(editor.icon, "accessories-text-editor");
+    EXPECT_EQ(editor.program(), "editor");
+    EXPECT_EQ(apps[2].program(), "tool");
+    ::unsetenv("XDG_CURRENT_DESKTOP");
+    ::setenv("PATH", path.constData(), 1);
 }
 
 TEST(DesktopEntries, ProgramOfACommandLine)

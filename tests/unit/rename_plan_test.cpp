@@ -39,6 +39,8 @@ struct LineCase {
     std::optional<QString> line;
 };
 
+void PrintTo(const LineCase& c, std::ostream* out) { *out << c.what; }
+
 class FirstLine : public ::testing::TestWithParam<LineCase> {};
 
 TEST_P(FirstLine, CleansTheFirstLineWithFourLetters)
@@ -69,6 +71,21 @@ INSTANTIATE_TEST_SUITE_P(Table, FirstLine, ::testing::Values(
     LineCase{"only control characters", withNul(u"\x01\x02\x07\x1b\x7f\x00"), std::nullopt},
     LineCase{"NUL and escape dropped", withNul(u"Hel\x00lo\x1b[0m World"), QStringLiteral("Hello[0m World")},
     LineCase{"format characters dropped", S(u"\u202Egnp.exe\u200B Invoice\uFEFF"), QStringLiteral("gnp.exe Invoice")},
+    LineCase{"other format characters dropped", S(u"In\u2060voice\u200E \u200FMarch\u2067 April\u2069\u00AD"),
+             QStringLiteral("Invoice March April")},
+    // The joiners stay where a word or an emoji is spelt with them, and go anywhere else.
+    LineCase{"Persian non-joiner", S(u"\u0645\u06CC\u200C\u062E\u0648\u0627\u0647\u0645"),
+             S(u"\u0645\u06CC\u200C\u062E\u0648\u0627\u0647\u0645")},
+    LineCase{"Devanagari joiner after a virama", S(u"\u0915\u094D\u200D\u0937\u092E\u093E \u0915\u0930\u0947\u0902"),
+             S(u"\u0915\u094D\u200D\u0937\u092E\u093E \u0915\u0930\u0947\u0902")},
+    LineCase{"family emoji", S(u"Family \U0001F468\u200D\U0001F469\u200D\U0001F467 trip"),
+             S(u"Family \U0001F468\u200D\U0001F469\u200D\U0001F467 trip")},
+    LineCase{"emoji with a variation selector and a skin tone",
+             S(u"Pride \U0001F3F3\uFE0F\u200D\U0001F308 \U0001F469\U0001F3FD\u200D\U0001F4BB"),
+             S(u"Pride \U0001F3F3\uFE0F\u200D\U0001F308 \U0001F469\U0001F3FD\u200D\U0001F4BB")},
+    LineCase{"stray leading joiner", S(u"\u200D\u200CInvoice March"), QStringLiteral("Invoice March")},
+    LineCase{"stray joiners beside blanks, digits and signs",
+             S(u"Invoice\u200D 42\u200C \u200DMarch-\u200Cpaid"), QStringLiteral("Invoice 42 March-paid")},
     LineCase{"slashes", QStringLiteral("../../etc/passwd notes"), QStringLiteral("etc-passwd notes")},
     LineCase{"dots only before letters", QStringLiteral(".. ... Quarterly"), QStringLiteral("Quarterly")},
     LineCase{"unpaired surrogate", S(u"Inv") + QChar(0xD800) + QStringLiteral("oice"), QStringLiteral("Invoice")}));
@@ -106,6 +123,14 @@ QStringList notes(const QList<RenameRow>& rows)
 const RenameOptions textOnly{true, false, false};
 const RenameOptions dateOnly{false, true, false};
 const RenameOptions textAndDate{true, true, false};
+
+TEST(RenamePlan, JoinersInsideWordsSurviveTheDashedStyle)
+{
+    const FileItem a = fileAt("/home/u/Desktop/a.png");
+    const QString persian = S(u"\u0645\u06CC\u200C\u062E\u0648\u0627\u0647\u0645 \u06A9\u062A\u0627\u0628");
+    const QList<RenameRow> rows = makePlan({a}, {true, false, true}, {{a.url, persian}});
+    EXPECT_EQ(names(rows), QStringList{S(u"\u0645\u06CC\u200C\u062E\u0648\u0627\u0647\u0645-\u06A9\u062A\u0627\u0628.png")});
+}
 
 TEST(RenamePlan, RepeatedNamesAreNumberedBeforeTheExtension)
 {

@@ -30,11 +30,13 @@ protected:
         receipt = onDisk("Desktop/Screenshot 2.png", 3);
         blank = onDisk("Desktop/Screenshot 3.png", 3);
         untexted = onDisk("Desktop/Screenshot 4.png", 3);
+        twin = onDisk("Desktop/Screenshot 5.png", 3);
         writeTextCache({{invoice, "Invoice for March", std::nullopt},
                         {receipt, "Receipt\n42", std::nullopt},
-                        {blank, "ok 12", std::nullopt}});
+                        {blank, "ok 12", std::nullopt},
+                        {twin, "Invoice for March", std::nullopt}});
         store = &makeStore();
-        applyScan(*store, catalogue({invoice, receipt, blank, untexted}));
+        applyScan(*store, catalogue({invoice, receipt, blank, untexted, twin}));
     }
 
     FileItem onDisk(const QString& relative, int daysOld)
@@ -56,6 +58,7 @@ protected:
 
     AppStore* store = nullptr;
     FileItem invoice, receipt, blank, untexted;
+    FileItem twin; // the same text as `invoice`
     std::unique_ptr<SmartRenameViewModel> model;
     std::unique_ptr<QAbstractItemModelTester> tester;
 };
@@ -94,18 +97,26 @@ TEST_F(RenameSheet, NothingTickedWithoutTexts)
     EXPECT_EQ(sheet.renameLabel(), "Rename 0");
 }
 
-TEST_F(RenameSheet, UntickingLowersTheCountAndLeavesOtherNames)
+// The name an unticked row would have taken stays claimed: the next row keeps its number, and
+// the rename leaves the unticked file as it is.
+TEST_F(RenameSheet, UntickingLowersTheCountAndLeavesTheOtherRowsNumber)
 {
-    auto& sheet = show({invoice, receipt});
+    auto& sheet = show({invoice, twin});
     sheet.setUseDate(false);
-    sheet.setUseText(true);
-    const QString before = newName(1);
-    sheet.toggle(invoice.url.toQUrl());
-    EXPECT_EQ(sheet.renameLabel(), "Rename 1");
-    EXPECT_EQ(newName(1), before);
-    EXPECT_FALSE(sheet.data(sheet.index(0), SmartRenameViewModel::PickedRole).toBool());
-    sheet.toggle(invoice.url.toQUrl());
+    EXPECT_EQ(newName(0), "Invoice for March.png");
+    EXPECT_EQ(newName(1), "Invoice for March (2).png");
     EXPECT_EQ(sheet.renameLabel(), "Rename 2");
+
+    sheet.toggle(invoice.url.toQUrl());
+    EXPECT_FALSE(sheet.data(sheet.index(0), SmartRenameViewModel::PickedRole).toBool());
+    EXPECT_EQ(sheet.renameLabel(), "Rename 1");
+    EXPECT_EQ(newName(1), "Invoice for March (2).png");
+    EXPECT_EQ(sheet.plan()[1].note, kSameNameNote.toString());
+
+    sheet.rename();
+    EXPECT_TRUE(QFileInfo::exists(home.path("Desktop/Screenshot 1.png")));
+    EXPECT_TRUE(QFileInfo::exists(home.path("Desktop/Invoice for March (2).png")));
+    EXPECT_FALSE(QFileInfo::exists(home.path("Desktop/Invoice for March.png")));
 }
 
 TEST_F(RenameSheet, AFileAlreadyBearingItsNameIsNeverCounted)

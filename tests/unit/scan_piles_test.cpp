@@ -21,7 +21,9 @@ TEST_F(Piles, InstallersMatchInstalledAppsByTheLettersOfTheirNames)
     installApp("Foo");
     installApp("Foo Bar");
     installApp("Ab 6"); // two letters: never matched
-    installApp("Hidden Tool", "NoDisplay=true\n");
+    installApp("Hidden Tool", "NoDisplay=true\n");   // installed, though not in menus
+    installApp("Desk Tool", "OnlyShowIn=NoSuchDesktop;\n");
+    installApp("Gone Tool", "TryExec=/nonexistent/gone-tool\n"); // its program was removed
     const struct {
         const char* name;
         double daysOld;
@@ -35,7 +37,9 @@ TEST_F(Piles, InstallersMatchInstalledAppsByTheLettersOfTheirNames)
         {"OldTool-1.dmg", 365, "downloaded ", false},
         {"FooBar-2.dmg", 1, "Foo Bar is installed", false}, // the longest matching key wins
         {"Ab6-1.dmg", 3, nullptr, false},
-        {"HiddenTool.mpkg", 3, nullptr, false},
+        {"HiddenTool.mpkg", 3, "Hidden Tool is installed", false},
+        {"DeskTool.dmg", 3, "Desk Tool is installed", false},
+        {"GoneTool-2.dmg", 3, nullptr, false},
         {"Xcode_15.xip", 61, "downloaded ", false},
         {"notes.zip", 400, nullptr, false}, // not an installer (it is a forgotten download)
     };

@@ -21,8 +21,7 @@ class StoreFace : public StoreHarness {
 protected:
     FileItem real(const QString& relative, int bytes = 2000)
     {
-        home.write(relative, patternBytes(bytes, quint32(qHash(relative))));
-        return file(relative, bytes, 100);
+        return written(relative, patternBytes(bytes, quint32(qHash(relative))), 100);
     }
     static QVariant read(const QObject& object, const char* name) { return object.property(name); }
     template <typename Gadget>

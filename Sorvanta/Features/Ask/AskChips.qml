@@ -51,6 +51,7 @@ Row {
                     color: "white"
                 }
                 AbstractButton {
+                    id: removeButton
                     objectName: "removeChip" + chip.index
                     implicitWidth: 20
                     implicitHeight: 20
@@ -58,8 +59,10 @@ Row {
                     onClicked: row.viewModel.removeChip(chip.index)
                     Accessible.role: Accessible.Button
                     Accessible.name: chip.modelData.tooltip
-                    ToolTip.visible: hovered
-                    ToolTip.text: chip.modelData.tooltip
+                    PlainToolTip {
+                        visible: removeButton.hovered
+                        text: chip.modelData.tooltip
+                    }
                     contentItem: SymbolIcon {
                         name: "xmark"
                         size: 9

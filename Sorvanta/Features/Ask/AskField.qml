@@ -59,8 +59,10 @@ Rectangle {
             onClicked: box.viewModel.clear()
             Accessible.role: Accessible.Button
             Accessible.name: "Clear"
-            ToolTip.visible: hovered
-            ToolTip.text: "Clear"
+            PlainToolTip {
+                visible: clear.hovered
+                text: "Clear"
+            }
             contentItem: SymbolIcon {
                 name: "xmark"
                 size: 11

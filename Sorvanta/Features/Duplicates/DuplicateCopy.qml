@@ -20,9 +20,11 @@ AbstractButton {
     Accessible.name: (keep ? qsTr("Keep") : qsTr("Trash")) + ": " + file.name
     Accessible.description: file.shortPath
     hoverEnabled: true
-    ToolTip.visible: hovered
-    ToolTip.delay: 800
-    ToolTip.text: file.shortPath
+    PlainToolTip {
+        visible: copy.hovered
+        text: copy.file.shortPath
+        delay: 800
+    }
     onClicked: viewModel.keep(groupId, file.url)
 
     contentItem: Item {

@@ -55,7 +55,7 @@ QString DuplicatesViewModel::trashAllLabel() const
 
 QString DuplicatesViewModel::cardTitle(const QString& keptName, int fileCount)
 {
-    return QStringLiteral("%1 \u00b7 %2 copies").arg(keptName).arg(fileCount);
+    return QStringLiteral("%1 \u00b7 %2 copies").arg(keptName, QString::number(fileCount));
 }
 
 QString DuplicatesViewModel::freesLabel(const QString& freesText) { return QStringLiteral("frees ") + freesText; }

@@ -105,9 +105,11 @@ Item {
         }
     }
 
-    ToolTip.visible: area.containsMouse
-    ToolTip.text: shortPath
-    ToolTip.delay: 800
+    PlainToolTip {
+        visible: area.containsMouse
+        text: tile.shortPath
+        delay: 800
+    }
 
     FileContextMenu {
         id: menu

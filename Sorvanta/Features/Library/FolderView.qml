@@ -4,7 +4,7 @@ import QtQuick.Layouts
 import Sorvanta.Design
 import Sorvanta.Features.Library
 
-// The live listing of one folder of the home folder, read from disk when the page is built and
+// The live listing of one of the user's folders, read from disk when the page is built and
 // when it switches folder, as rows sorted by the Sort control.
 ColumnLayout {
     id: page
@@ -30,7 +30,7 @@ ColumnLayout {
             objectName: "openFolder"
             kind: "soft"
             pillHeight: 34
-            text: qsTr("Open in Folder")
+            text: qsTr("Open in File Manager")
             onClicked: folder.openFolder()
         }
         SortControl {

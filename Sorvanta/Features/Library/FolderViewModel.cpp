@@ -3,6 +3,7 @@
 #include "Sorvanta/Design/FileActions.h"
 #include "Sorvanta/Features/Library/LibraryTexts.h"
 #include "Sorvanta/Platform/FolderListing.h"
+#include "Sorvanta/Platform/UserFolders.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -37,7 +38,10 @@ void FolderViewModel::setSort(const QString& raw)
 
 QString FolderViewModel::folderPath() const
 {
-    return QDir::homePath() + u'/' + m_name;
+    // The same folder the scan and the mover use: the desktop's own Documents may well be
+    // called ~/Dokumente.
+    const FileUrl folder = Platform::userFolder(m_name);
+    return folder.isEmpty() ? QDir::homePath() + u'/' + m_name : folder.path();
 }
 
 void FolderViewModel::openFolder() const

@@ -11,7 +11,7 @@
 
 namespace Sorvanta::Library {
 
-// The folder page: what lies directly in one folder of the home folder, read from disk off the
+// The folder page: what lies directly in one of the user's folders, read from disk off the
 // GUI thread when the page is built and whenever `name` changes, never otherwise. Until a new
 // listing arrives the rows of the previous folder stay; a listing made for a name that is no
 // longer shown is dropped, whatever order the listings finish in.
@@ -39,7 +39,8 @@ public:
     QString subtitle() const;
     LibraryFileModel* files() { return &m_files; }
 
-    // The folder the page shows: the home folder with `name` appended.
+    // The folder the page shows: the user's folder of that name (user-dirs.dirs), or for a
+    // name that is none of them, the home folder with `name` appended.
     QString folderPath() const;
     Q_INVOKABLE void openFolder() const;
 

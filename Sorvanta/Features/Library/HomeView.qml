@@ -373,9 +373,11 @@ Flickable {
                                     landedMenu.popup()
                             }
                         }
-                        ToolTip.visible: landedArea.containsMouse
-                        ToolTip.text: shortPath
-                        ToolTip.delay: 800
+                        PlainToolTip {
+                            visible: landedArea.containsMouse
+                            text: landedTile.shortPath
+                            delay: 800
+                        }
                         FileContextMenu {
                             id: landedMenu
                             url: landedTile.url

@@ -8,7 +8,12 @@ QVariant LibraryFileModel::data(const QModelIndex& index, int role) const
         return FileListModel::data(index, role);
     if (!isRow(index))
         return {};
-    return Shelves::of(files().at(index.row()).url.lowerExtension()) == ShelfKind::clips;
+    return isClip(files().at(index.row()));
+}
+
+bool LibraryFileModel::isClip(const FileItem& file)
+{
+    return Shelves::of(file.url.lowerExtension()) == ShelfKind::clips;
 }
 
 QHash<int, QByteArray> LibraryFileModel::roleNames() const

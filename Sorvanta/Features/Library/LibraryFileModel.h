@@ -15,6 +15,8 @@ public:
 
     using FileListModel::FileListModel;
 
+    static bool isClip(const FileItem& file);
+
     QVariant data(const QModelIndex& index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 };

@@ -4,6 +4,8 @@
 #include "Sorvanta/Features/Library/RecentGroups.h"
 #include "Sorvanta/Platform/Clock.h"
 
+#include <algorithm>
+
 namespace Sorvanta::Library {
 
 RecentViewModel::RecentViewModel(QObject* parent) : QObject(parent)
@@ -68,7 +70,26 @@ void RecentViewModel::rebuild()
         m_groups[i].count = lists[i]->size();
         m_groups[i].files->setFiles(lists[i]->mid(0, cap));
     }
+    updateRows();
     emit changed();
+}
+
+void RecentViewModel::setColumns(int columns)
+{
+    columns = std::max(1, columns);
+    if (columns == m_columns)
+        return;
+    m_columns = columns;
+    updateRows();
+    emit columnsChanged();
+}
+
+void RecentViewModel::updateRows()
+{
+    QList<RecentRows::Group> shown;
+    for (const Group& group : m_groups)
+        shown.append({group.title, Texts::groupCount(group.count), group.files->files()});
+    m_rows.setGroups(shown, m_columns);
 }
 
 } // namespace Sorvanta::Library

@@ -2,6 +2,7 @@
 
 #include "Sorvanta/Core/AppStore.h"
 #include "Sorvanta/Features/Library/LibraryFileModel.h"
+#include "Sorvanta/Features/Library/RecentRows.h"
 
 #include <QObject>
 #include <QPointer>
@@ -22,6 +23,9 @@ class RecentViewModel : public QObject {
     Q_PROPERTY(QString emptyText READ emptyText CONSTANT)
     // One map per non-empty group, in order: `title`, `countText`, `files` (a list model).
     Q_PROPERTY(QVariantList groups READ groups NOTIFY changed)
+    // The same groups as the rows of the page's one list, `columns` tiles to a row.
+    Q_PROPERTY(QObject* rows READ rows CONSTANT)
+    Q_PROPERTY(int columns READ columns WRITE setColumns NOTIFY columnsChanged)
 
 public:
     static constexpr qsizetype cap = 60;
@@ -38,13 +42,18 @@ public:
     bool empty() const;
     QString emptyText() const { return QStringLiteral("Nothing new this week."); }
     QVariantList groups() const;
+    QObject* rows() { return &m_rows; }
+    int columns() const { return m_columns; }
+    void setColumns(int columns);
 
 signals:
     void storeChanged();
     void changed();
+    void columnsChanged();
 
 private:
     void rebuild();
+    void updateRows();
 
     QPointer<AppStore> m_store;
     QTimeZone m_zone = QTimeZone::systemTimeZone();
@@ -54,6 +63,8 @@ private:
         LibraryFileModel* files = nullptr;
     };
     std::array<Group, 3> m_groups;
+    RecentRows m_rows;
+    int m_columns = 4;
 };
 
 } // namespace Sorvanta::Library

@@ -14,7 +14,7 @@ void ShelfViewModel::setStore(AppStore* store)
         disconnect(m_store, nullptr, this, nullptr);
     m_store = store;
     if (m_store) {
-        connect(m_store, &AppStore::shelvesChanged, this, &ShelfViewModel::rebuild);
+        connect(m_store, &AppStore::shelvesChanged, this, [this] { rebuild(true); });
         connect(m_store, &AppStore::phaseChanged, this, &ShelfViewModel::changed);
     }
     rebuild();
@@ -56,12 +56,15 @@ QString ShelfViewModel::emptyText() const
     return Texts::shelfEmptyText(m_kind, scanning());
 }
 
-void ShelfViewModel::rebuild()
+void ShelfViewModel::rebuild(bool inPlace)
 {
     QList<FileItem> items = m_store ? apply(m_sort, m_store->shelf(m_kind)) : QList<FileItem>();
     if (items.size() > cap)
         items.resize(cap);
-    m_files.setFiles(items);
+    if (inPlace)
+        m_files.mergeFiles(items);
+    else
+        m_files.setFiles(items);
     emit changed();
 }
 

@@ -60,7 +60,9 @@ signals:
 
 private:
     bool scanning() const;
-    void rebuild();
+    // The shelf's files in the chosen order: `inPlace` follows a change of the store row by row,
+    // so the page keeps its place; a new shelf or order starts the list afresh.
+    void rebuild(bool inPlace = false);
 
     QPointer<AppStore> m_store;
     ShelfKind m_kind = ShelfKind::pictures;

@@ -17,6 +17,8 @@ Item {
     readonly property real columnSpacing: 12
     readonly property real usableWidth: list.width - 12
     readonly property real cellWidth: Math.min(maxColumn, (usableWidth + columnSpacing) / vm.columns - columnSpacing)
+    // The block of columns sits in the middle when the columns reach their widest.
+    readonly property real blockX: Math.max(0, (usableWidth - (vm.columns * (cellWidth + columnSpacing) - columnSpacing)) / 2)
 
     ScreenshotsViewModel {
         id: vm
@@ -149,14 +151,17 @@ Item {
                         height: tilesRow.implicitHeight + 16
                         Row {
                             id: tilesRow
+                            x: view.blockX
                             spacing: view.columnSpacing
+                            // Counted, not handed the list: a row whose tiles change (a text read)
+                            // keeps its tiles, so an open menu or tooltip stays.
                             Repeater {
-                                model: rowLoader.tiles
+                                model: rowLoader.tiles.length
                                 delegate: ShotTile {
-                                    required property var modelData
+                                    required property int index
                                     width: view.cellWidth
                                     viewModel: vm
-                                    shot: modelData
+                                    shot: rowLoader.tiles[index]
                                 }
                             }
                         }

@@ -9,7 +9,7 @@
 namespace Sorvanta::Screenshots {
 
 ScreenshotsViewModel::ScreenshotsViewModel(QObject* parent)
-    : QAbstractListModel(parent)
+    : RecordListModel(parent)
 {
 }
 
@@ -55,18 +55,23 @@ void ScreenshotsViewModel::setColumns(int columns)
 
 void ScreenshotsViewModel::rebuild()
 {
-    beginResetModel();
     const QList<FileItem> all = m_store ? m_store->screenshots() : QList<FileItem>{};
     m_shown = m_store ? shownScreenshots(all, m_store->texts(), m_onlyText) : QList<FileItem>{};
     m_months = monthsOf(m_shown);
-    m_rows.clear();
-    for (int m = 0; m < int(m_months.size()); ++m) {
-        m_rows.push_back(Row{m, -1});
-        const int tiles = std::min(int(m_months[m].files.size()), kTilesPerMonth);
-        for (int first = 0; first < tiles; first += m_columns)
-            m_rows.push_back(Row{m, first});
+    QList<ScreenshotRow> rows;
+    for (const Month& month : m_months) {
+        const QString monthKey = month.start.toString(Qt::ISODate);
+        rows.append({monthKey, true, monthHeading(month.start),
+                     QStringLiteral("%1 screenshots").arg(month.files.size()), {}});
+        const int tiles = std::min(int(month.files.size()), kTilesPerMonth);
+        for (int first = 0; first < tiles; first += m_columns) {
+            ScreenshotRow row{monthKey + QLatin1Char(' ') + QString::number(first), false, {}, {}, {}};
+            for (int i = first; i < std::min(first + m_columns, tiles); ++i)
+                row.tiles.append(tile(month.files[i]));
+            rows.append(std::move(row));
+        }
     }
-    endResetModel();
+    mergeRecords(rows, [](const ScreenshotRow& a, const ScreenshotRow& b) { return a == b; });
     emit changed();
 }
 
@@ -155,33 +160,20 @@ QVariantMap ScreenshotsViewModel::tile(const FileItem& file) const
             {QStringLiteral("hasText"), text != nullptr}};
 }
 
-int ScreenshotsViewModel::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : int(m_rows.size());
-}
-
 QVariant ScreenshotsViewModel::data(const QModelIndex& index, int role) const
 {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid) || !m_store)
+    const ScreenshotRow* row = recordAt(index);
+    if (!row)
         return {};
-    const Row& row = m_rows[size_t(index.row())];
-    const Month& month = m_months[row.month];
     switch (role) {
     case KindRole:
-        return row.first < 0 ? QStringLiteral("heading") : QStringLiteral("tiles");
+        return row->heading ? QStringLiteral("heading") : QStringLiteral("tiles");
     case HeadingRole:
-        return monthHeading(month.start);
+        return row->headingText;
     case CountTextRole:
-        return QStringLiteral("%1 screenshots").arg(month.files.size());
-    case TilesRole: {
-        QVariantList tiles;
-        if (row.first >= 0) {
-            const int end = std::min({row.first + m_columns, int(month.files.size()), kTilesPerMonth});
-            for (int i = row.first; i < end; ++i)
-                tiles.append(tile(month.files[i]));
-        }
-        return tiles;
-    }
+        return row->countText;
+    case TilesRole:
+        return row->tiles;
     default:
         return {};
     }

@@ -1,23 +1,37 @@
 #pragma once
 
 #include "Sorvanta/Core/AppStore.h"
+#include "Sorvanta/Core/StoreListModel.h"
 #include "Sorvanta/Features/Screenshots/ScreenshotMonths.h"
 
-#include <QAbstractListModel>
 #include <QPointer>
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
 namespace Sorvanta::Screenshots {
 
+// One row of the page's list: a month's heading, or a row of its tiles.
+struct ScreenshotRow {
+    QString key; // the month, and for tiles the position of the row's first tile in it
+    bool heading = false;
+    QString headingText;
+    QString countText;
+    QVariantList tiles;
+
+    const QString& id() const { return key; }
+    friend bool operator==(const ScreenshotRow&, const ScreenshotRow&) = default;
+};
+
 // The screenshots page: its header, the old-screenshots banner, and its months as rows for one
 // lazily built list: a heading row per month, then rows of up to `columns` tiles (the grid's
-// column count, which the page works out from its width). Rebuilt on every change of the store's
-// screenshots or texts, of the filter or of the column count.
+// column count, which the page works out from its width). Worked out again on every change of the
+// store's screenshots or texts, of the filter or of the column count, and brought to the view row
+// by row: rows that stay keep their place and delegates (a page being read while texts arrive
+// keeps its scroll position, its open menus and tooltips), changed rows are told of their change.
 //
 // Row roles: `kind` ("heading" or "tiles"), `heading`, `countText`, and `tiles`, a list of maps
 // {url, name, caption, tooltip, hasText}.
-class ScreenshotsViewModel : public QAbstractListModel {
+class ScreenshotsViewModel : public RecordListModel<ScreenshotRow> {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QObject* store READ storeObject WRITE setStoreObject NOTIFY storeChanged)
@@ -59,7 +73,6 @@ public:
     Q_INVOKABLE void copyText(const QUrl& url) const;
     Q_INVOKABLE void review();
 
-    int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
@@ -70,10 +83,6 @@ signals:
     void changed();
 
 private:
-    struct Row {
-        int month = 0;
-        int first = -1; // the first tile of a tile row; -1 for a heading
-    };
     void rebuild();
     QVariantMap tile(const FileItem& file) const;
 
@@ -82,7 +91,6 @@ private:
     int m_columns = 4;
     QList<FileItem> m_shown;
     QList<Month> m_months;
-    std::vector<Row> m_rows;
 };
 
 } // namespace Sorvanta::Screenshots

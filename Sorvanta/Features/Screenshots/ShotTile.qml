@@ -25,9 +25,11 @@ Item {
         onDoubleClicked: mouse => { if (mouse.button === Qt.LeftButton) FileActions.open(tile.shot.url) }
         onClicked: mouse => { if (mouse.button === Qt.RightButton) menu.popup() }
     }
-    ToolTip.visible: area.containsMouse
-    ToolTip.delay: 800
-    ToolTip.text: shot.tooltip
+    PlainToolTip {
+        visible: area.containsMouse
+        text: tile.shot.tooltip
+        delay: 800
+    }
 
     ColumnLayout {
         id: column
@@ -90,6 +92,7 @@ Item {
 
     Menu {
         id: menu
+        objectName: "shotMenu"
         MenuItem {
             text: qsTr("Open")
             onTriggered: FileActions.open(tile.shot.url)

@@ -19,9 +19,11 @@ C.AbstractButton {
     Accessible.name: label !== "" ? label : help
     Accessible.description: help
 
-    C.ToolTip.visible: hovered && help !== ""
-    C.ToolTip.text: help
-    C.ToolTip.delay: 500
+    PlainToolTip {
+        visible: button.hovered && button.help !== ""
+        text: button.help
+        delay: 500
+    }
 
     contentItem: Column {
         id: column

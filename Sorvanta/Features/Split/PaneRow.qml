@@ -129,11 +129,11 @@ Item {
             onTriggered: FileActions.reveal(row.url)
         }
         C.MenuSeparator {}
-        C.MenuItem {
+        PlainMenuItem {
             text: row.viewModel.moveToLabel
             onTriggered: row.viewModel.moveTo(row.index)
         }
-        C.MenuItem {
+        PlainMenuItem {
             text: row.viewModel.copyToLabel
             onTriggered: row.viewModel.copyTo(row.index)
         }

@@ -22,14 +22,6 @@ Rectangle {
     Accessible.role: Accessible.Pane
     Accessible.description: viewModel.folderName
 
-    MouseArea {
-        anchors.fill: parent
-        onPressed: mouse => {
-            card.viewModel.activate()
-            mouse.accepted = false
-        }
-    }
-
     ColumnLayout {
         anchors.fill: parent
         anchors.margins: 12
@@ -49,9 +41,11 @@ Rectangle {
                 Accessible.role: Accessible.Button
                 Accessible.name: qsTr("Up one folder")
                 Accessible.description: qsTr("Up one folder")
-                C.ToolTip.visible: hovered
-                C.ToolTip.text: qsTr("Up one folder")
-                C.ToolTip.delay: 500
+                PlainToolTip {
+                    visible: upButton.hovered
+                    text: qsTr("Up one folder")
+                    delay: 500
+                }
                 contentItem: SymbolIcon {
                     name: "chevron.left"
                     size: 12
@@ -181,6 +175,19 @@ Rectangle {
                 anchors.fill: parent
                 visible: card.targeted
             }
+        }
+    }
+
+    // Above everything on the card, rows and buttons included: a press anywhere makes this pane
+    // the active one and then goes on to what lies under it. A press on a row that is already
+    // selected changes no selection, so the rows' own clicks cannot be relied on for this.
+    MouseArea {
+        objectName: "activateArea"
+        anchors.fill: parent
+        acceptedButtons: Qt.LeftButton | Qt.RightButton
+        onPressed: mouse => {
+            card.viewModel.activate()
+            mouse.accepted = false
         }
     }
 

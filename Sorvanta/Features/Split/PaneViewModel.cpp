@@ -38,7 +38,7 @@ QString PaneViewModel::infoLine() const
 {
     if (m_pane->loading())
         return QStringLiteral("Reading…");
-    return QStringLiteral("%1 · %2 items").arg(Fmt::shortPath(m_pane->folder().parent())).arg(m_pane->count());
+    return QStringLiteral("%1 · %2 items").arg(Fmt::shortPath(m_pane->folder().parent()), QString::number(m_pane->count()));
 }
 
 QString PaneViewModel::moveToLabel() const

@@ -22,6 +22,12 @@ char32_t scalarAt(QStringView text, qsizetype index)
 
 qsizetype scalarLength(char32_t scalar) { return scalar > 0xFFFF ? 2 : 1; }
 
+// Where the scalar that ends at `end` (> 0) starts.
+qsizetype scalarStartBefore(QStringView text, qsizetype end)
+{
+    return end >= 2 && text[end - 1].isLowSurrogate() && text[end - 2].isHighSurrogate() ? end - 2 : end - 1;
+}
+
 // Every mandatory line break: a name is built from one line only, whichever convention the
 // text's source used (CR LF, CR alone, the Unicode separators).
 bool isLineBreak(QChar c)
@@ -70,9 +76,42 @@ bool isAlphanumeric(char32_t scalar)
     }
 }
 
+bool isPictographic(char32_t scalar) { return u_hasBinaryProperty(UChar32(scalar), UCHAR_EXTENDED_PICTOGRAPHIC); }
+
+// The first scalar of the character that ends at `end`: combining marks (a virama, a variation
+// selector) and skin-tone modifiers belong to the scalar before them. None at the start.
+std::optional<char32_t> baseBefore(QStringView text, qsizetype end)
+{
+    while (end > 0) {
+        const qsizetype start = scalarStartBefore(text, end);
+        const char32_t scalar = scalarAt(text, start);
+        const auto category = QChar::category(scalar);
+        const bool attached = category == QChar::Mark_NonSpacing || category == QChar::Mark_SpacingCombining
+            || category == QChar::Mark_Enclosing || u_hasBinaryProperty(UChar32(scalar), UCHAR_EMOJI_MODIFIER);
+        if (!attached)
+            return scalar;
+        end = start;
+    }
+    return std::nullopt;
+}
+
+// The zero-width non-joiner and joiner are part of how Persian, Indic and other scripts spell a
+// word, and of how emoji such as a family are made: they stay between two letters and between
+// two pictographs, and go anywhere else.
+bool isWordJoiner(QStringView line, qsizetype at, char32_t scalar)
+{
+    if (scalar != 0x200C && scalar != 0x200D)
+        return false;
+    const auto before = baseBefore(line, at);
+    if (!before || at + 1 >= line.size())
+        return false;
+    const char32_t after = scalarAt(line, at + 1);
+    return (isLetter(*before) && isLetter(after)) || (isPictographic(*before) && isPictographic(after));
+}
+
 // Recognised text is input from anywhere: control characters (but the tab, which counts as a
-// blank), format characters (invisible joiners, direction overrides) and unpaired surrogates
-// have no place in a file name.
+// blank), format characters (invisible spaces, direction overrides, stray joiners) and unpaired
+// surrogates have no place in a file name.
 QString withoutInvisibles(QStringView line)
 {
     QString out;
@@ -82,7 +121,7 @@ QString withoutInvisibles(QStringView line)
         const qsizetype length = scalarLength(scalar);
         const auto category = QChar::category(scalar);
         const bool unpaired = length == 1 && QChar::isSurrogate(scalar);
-        const bool dropped = unpaired || category == QChar::Other_Format
+        const bool dropped = unpaired || (category == QChar::Other_Format && !isWordJoiner(line, i, scalar))
             || (category == QChar::Other_Control && scalar != U'\t');
         if (!dropped)
             out.append(line.mid(i, length));
@@ -103,7 +142,7 @@ QString trimmed(const QString& text, Predicate isBlank)
     }
     qsizetype end = text.size();
     while (end > begin) {
-        const qsizetype start = end >= 2 && text[end - 1].isLowSurrogate() && text[end - 2].isHighSurrogate() ? end - 2 : end - 1;
+        const qsizetype start = scalarStartBefore(text, end);
         if (!isBlank(scalarAt(text, start)))
             break;
         end = start;

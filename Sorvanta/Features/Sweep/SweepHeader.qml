@@ -46,16 +46,20 @@ RowLayout {
     }
 
     PillButton {
+        id: scanAgain
         objectName: "scanAgain"
         kind: "soft"
         pillHeight: 34
         text: qsTr("Scan again")
         symbol: "arrow.clockwise"
         enabled: !header.viewModel.scanning
-        ToolTip.visible: hovered
-        ToolTip.text: qsTr("Ctrl+R")
-        Accessible.description: ToolTip.text
-        ToolTip.delay: 600
+        Accessible.description: scanTip.text
+        PlainToolTip {
+            id: scanTip
+            visible: scanAgain.hovered
+            text: qsTr("Ctrl+R")
+            delay: 600
+        }
         onClicked: header.viewModel.rescan()
     }
 }

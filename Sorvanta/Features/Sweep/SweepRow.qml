@@ -129,9 +129,11 @@ Item {
                 }
             }
 
-            ToolTip.visible: area.containsMouse && !box.hovered
-            ToolTip.text: row.shortPath
-            ToolTip.delay: 800
+            PlainToolTip {
+                visible: area.containsMouse && !box.hovered
+                text: row.shortPath
+                delay: 800
+            }
         }
 
         // The least room between the line and the size, on top of the row's spacing.

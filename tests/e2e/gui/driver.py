@@ -44,10 +44,11 @@ def wait_for(condition, timeout=20.0, what="condition", interval=0.1):
 class Session:
     """A virtual desktop and the app on it. Use as a context manager."""
 
-    def __init__(self, build_dir, home=None, tray=False, shots_dir=None, name="e2e"):
+    def __init__(self, build_dir, home=None, tray=False, shots_dir=None, name="e2e", tray_tint=None):
         self.build_dir = os.path.abspath(build_dir)
         self.app_path = os.path.join(self.build_dir, "Sorvanta", "App", "sorvanta")
         self.tray = tray
+        self.tray_tint = tray_tint  # the tray host's background as 0xRRGGBB; its default theme's otherwise
         self.name = name
         self.shots_dir = shots_dir or os.path.join(self.build_dir, "e2e-shots")
         os.makedirs(self.shots_dir, exist_ok=True)
@@ -102,8 +103,11 @@ class Session:
         launcher = "/usr/libexec/at-spi-bus-launcher"
         self._spawn([launcher, "--launch-immediately"], stderr=subprocess.DEVNULL)
         if self.tray:
+            # A tinted tray: fully tinted over the (black) root window, so the tint is its colour.
+            background = (["--transparent", "true", "--alpha", "0", "--tint", self.tray_tint]
+                          if self.tray_tint else ["--transparent", "false"])
             self._spawn(["trayer", "--edge", "top", "--align", "right", "--widthtype", "request",
-                         "--height", "24", "--SetDockType", "true", "--transparent", "false"],
+                         "--height", "24", "--SetDockType", "true"] + background,
                         stderr=subprocess.DEVNULL)
         time.sleep(0.5)
         import pyatspi  # after DISPLAY and the accessibility bus exist

@@ -1,12 +1,22 @@
-// Every pill kind at rest, pressed and disabled, at two caller heights.
+// Every pill kind at rest, pressed and disabled, at two caller heights; below them a pill
+// stretched wider than its label, which stays in the middle.
 import QtQuick
 import QtQuick.Layouts
 import Sorvanta.Design
 
 Rectangle {
     width: 560
-    height: grid.implicitHeight + 40
+    height: grid.implicitHeight + 90
     color: SV.window
+
+    PillButton {
+        x: 20
+        y: grid.y + grid.implicitHeight + 16
+        width: 300
+        kind: "dark"
+        pillHeight: 34
+        text: "Review in Sweep"
+    }
 
     GridLayout {
         id: grid

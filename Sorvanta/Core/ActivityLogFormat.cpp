@@ -5,7 +5,6 @@
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QRegularExpression>
-#include <QUrl>
 
 #include <cmath>
 
@@ -107,20 +106,6 @@ std::optional<QUuid> parseId(const QString& text)
     return QUuid::fromString(text);
 }
 
-// Only absolute local file URLs name a file here.
-std::optional<FileUrl> parseUrl(const QString& text)
-{
-    const QUrl url(text, QUrl::StrictMode);
-    if (!url.isValid() || url.scheme() != QLatin1String("file") || url.hasQuery() || url.hasFragment())
-        return std::nullopt;
-    if (!url.host().isEmpty() && url.host() != QLatin1String("localhost"))
-        return std::nullopt;
-    const FileUrl file = FileUrl::fromPath(url.path(QUrl::FullyDecoded));
-    if (file.isEmpty())
-        return std::nullopt;
-    return file;
-}
-
 // Integers only; a JSON number written with a fraction of zero still is one.
 std::optional<qint64> parseSize(const QJsonValue& value)
 {
@@ -145,8 +130,9 @@ std::optional<ActivityEntry::Move> parseMove(const QJsonValue& value)
     if (!original || !inTrash)
         return std::nullopt;
     ActivityEntry::Move move;
-    const std::optional<FileUrl> originalUrl = parseUrl(*original);
-    const std::optional<FileUrl> inTrashUrl = parseUrl(*inTrash);
+    // Only files of this machine: see localFileFromUrl.
+    const std::optional<FileUrl> originalUrl = localFileFromUrl(*original);
+    const std::optional<FileUrl> inTrashUrl = localFileFromUrl(*inTrash);
     const std::optional<qint64> size = parseSize(object.value(QLatin1String("size")));
     if (!originalUrl || !inTrashUrl || !size)
         return std::nullopt;

@@ -1,5 +1,6 @@
 #include "Sorvanta/Core/AppStore.h"
 
+#include "Sorvanta/Core/PlacedFiles.h"
 #include "Sorvanta/Core/Scanner.h"
 #include "Sorvanta/Platform/DiskSpace.h"
 #include "Sorvanta/Platform/TreeCopy.h"
@@ -17,6 +18,7 @@ AppStore::AppStore(QObject* parent)
     : QObject(parent)
     , m_indexer(std::make_unique<TextIndexer>())
     , m_activityStore(std::make_unique<ActivityStore>())
+    , m_placedFiles(std::make_unique<PlacedFiles>())
     , m_lifetime(CancelToken::make())
 {
     m_userPool.setMaxThreadCount(2);
@@ -38,6 +40,7 @@ AppStore::AppStore(QObject* parent)
     Platform::removeInterruptedCopies();
     connectQmlFace();
     m_activity = m_activityStore->load();
+    m_placedFiles->load();
     refreshDisk();
     loadApps();
     startDiskRefreshLoop();

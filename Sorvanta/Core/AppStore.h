@@ -34,6 +34,7 @@
 
 namespace Sorvanta {
 
+class PlacedFiles;
 struct PreparedScan;
 struct TextMaps;
 struct TextsAbsorbed;
@@ -384,6 +385,7 @@ private:
     qint64 m_freeBytes = 0;
     qint64 m_totalBytes = 0;
     std::unique_ptr<ActivityStore> m_activityStore;
+    std::unique_ptr<PlacedFiles> m_placedFiles; // what each logged operation placed
     CancelToken m_scanCancel;
     QTimer m_toastTimer;
     qint64 m_scanGeneration = 0;

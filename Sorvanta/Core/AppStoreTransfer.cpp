@@ -2,6 +2,7 @@
 #include "Sorvanta/Core/AppStore.h"
 
 #include "Sorvanta/Core/FileOps.h"
+#include "Sorvanta/Core/PlacedFiles.h"
 #include "Sorvanta/Platform/FileMoves.h"
 
 #include <QPointer>
@@ -98,6 +99,7 @@ void AppStore::logUnfinishedTransfer()
         return;
     // No signals: the store is going. The entry is all that is needed to put these files back.
     m_activity.prepend(transferEntry(m_transferRun->moves, m_transferRun->folder, m_transferRun->copy, entryDate()));
+    m_placedFiles->record(m_activity.first(), m_activity);
     m_activityStore->save(m_activity);
     m_transferRun.reset();
 }

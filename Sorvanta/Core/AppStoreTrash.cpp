@@ -2,6 +2,7 @@
 #include "Sorvanta/Core/AppStore.h"
 
 #include "Sorvanta/Core/FileOps.h"
+#include "Sorvanta/Core/PlacedFiles.h"
 #include "Sorvanta/Core/Settings.h"
 #include "Sorvanta/Core/TrashService.h"
 #include "Sorvanta/Design/Fmt.h"
@@ -205,6 +206,7 @@ void AppStore::countFileOperation()
 void AppStore::logEntry(const ActivityEntry& entry)
 {
     m_activity.prepend(entry);
+    m_placedFiles->record(entry, m_activity);
     m_activityStore->save(m_activity);
     emit activityChanged();
 }
@@ -242,26 +244,30 @@ void AppStore::putBack(const QUuid& entryID)
     emit activityChanged();
 
     const auto kind = entry.kind.value_or(ActivityEntry::Kind::trash);
+    // Only what the entry's own operation placed is acted on; any other record (a log edited by
+    // hand or by someone else) is refused and counts as not put back.
+    const QList<ActivityEntry::Move> placed = m_placedFiles->placedBy(entry);
+    m_placedFiles->forget(entry.id);
     if (kind == ActivityEntry::Kind::trash) {
-        const qint64 back = TrashService::putBackFromTrash(entry.moves).count();
+        const qint64 back = TrashService::putBackFromTrash(placed).count();
         setJustCleared(std::nullopt);
         refreshDisk();
         showToast(QStringLiteral("Put back %1").arg(count(back, "file", "files")), std::nullopt, false);
         scan(true);
     } else if (kind == ActivityEntry::Kind::copy) {
         QList<FileItem> copies;
-        for (const ActivityEntry::Move& move : entry.moves)
+        for (const ActivityEntry::Move& move : placed)
             copies.append(FileItem{move.inTrash, move.size, std::nullopt, std::nullopt, std::nullopt});
         TrashService::trash(copies);
-        showToast(QStringLiteral("Removed %1").arg(count(entry.moves.size(), "copy", "copies")), std::nullopt, false);
+        showToast(QStringLiteral("Removed %1").arg(count(placed.size(), "copy", "copies")), std::nullopt, false);
     } else {
-        const TrashService::PutBackResult result = TrashService::putBack(entry.moves);
+        const TrashService::PutBackResult result = TrashService::putBack(placed);
         // Only the files that came back move in the catalogue, each to where it really landed;
         // one that stayed away keeps its record where it is.
         QHash<FileUrl, FileUrl> moved;
-        for (qsizetype i = 0; i < entry.moves.size() && i < result.landed.size(); ++i)
+        for (qsizetype i = 0; i < placed.size() && i < result.landed.size(); ++i)
             if (result.landed[i])
-                moved.insert(entry.moves[i].inTrash, *result.landed[i]);
+                moved.insert(placed[i].inTrash, *result.landed[i]);
         relocate(moved);
         showToast(kind == ActivityEntry::Kind::rename
                       ? QStringLiteral("Old names are back")

@@ -1,6 +1,7 @@
 #include "Sorvanta/Core/FileUrl.h"
 
 #include <QDir>
+#include <QFile>
 
 #include <algorithm>
 #include <array>
@@ -72,9 +73,7 @@ FileUrl FileUrl::fromCleanParts(const QString& folder, const QString& name)
 
 FileUrl FileUrl::fromQUrl(const QUrl& url)
 {
-    if (!url.isLocalFile())
-        return {};
-    return fromPath(url.toLocalFile());
+    return localFileFromUrl(url).value_or(FileUrl());
 }
 
 QString FileUrl::path() const
@@ -179,6 +178,31 @@ std::strong_ordering operator<=>(const FileUrl& a, const FileUrl& b)
                                                             : compareJoined(joined(a), joined(b));
     return c < 0 ? std::strong_ordering::less
                  : (c > 0 ? std::strong_ordering::greater : std::strong_ordering::equal);
+}
+
+std::optional<FileUrl> localFileFromUrl(const QUrl& url)
+{
+    if (!url.isValid() || url.scheme() != QLatin1String("file") || url.hasQuery() || url.hasFragment()
+        || !url.userInfo().isEmpty() || url.port() != -1)
+        return std::nullopt;
+    // QUrl lower-cases the host it keeps.
+    const QString host = url.host();
+    if (!host.isEmpty() && host != QLatin1String("localhost"))
+        return std::nullopt;
+    // Looked at encoded: decoded, "%2F" would be a separator like any other.
+    const QString encoded = url.path(QUrl::FullyEncoded);
+    if (encoded.contains(QLatin1String("%2F"), Qt::CaseInsensitive)
+        || encoded.contains(QLatin1String("%00")))
+        return std::nullopt;
+    const FileUrl file = FileUrl::fromPath(QFile::decodeName(QByteArray::fromPercentEncoding(encoded.toLatin1())));
+    if (file.isEmpty())
+        return std::nullopt;
+    return file;
+}
+
+std::optional<FileUrl> localFileFromUrl(const QString& text)
+{
+    return localFileFromUrl(QUrl(text, QUrl::StrictMode));
 }
 
 } // namespace Sorvanta

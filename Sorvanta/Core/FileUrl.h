@@ -6,6 +6,7 @@
 
 #include <compare>
 #include <functional>
+#include <optional>
 
 namespace Sorvanta {
 
@@ -29,7 +30,8 @@ public:
     // The entry `name` (one component: no "/", not "." or "..") of the clean absolute folder
     // `folder`, whose text is shared rather than copied: a folder walk builds its files this way.
     static FileUrl fromCleanParts(const QString& folder, const QString& name);
-    // Only file: URLs are accepted; anything else gives the empty location.
+    // Only a local file URL is accepted, as localFileFromUrl reads it; anything else gives the
+    // empty location.
     static FileUrl fromQUrl(const QUrl& url);
 
     bool isEmpty() const { return m_name.isEmpty(); }
@@ -88,6 +90,15 @@ inline size_t qHash(const FileUrl& url, size_t seed = 0)
 {
     return qHash(url.fileName(), qHash(url.folderPath(), seed));
 }
+
+// The one reading of a file URL that comes from outside the app (a drop, a log, another
+// program's list): a file on this machine, or nothing. The host must be empty or "localhost";
+// another host, a user, a port, a query or a fragment (even an empty one) is refused rather than
+// dropped, and so is a path holding an encoded "/" or NUL ("%2F", "%00"), which no file name can
+// hold. The path is then decoded and cleaned as fromPath does.
+std::optional<FileUrl> localFileFromUrl(const QUrl& url);
+// The same for the URL's text, read strictly: a malformed escape is refused too.
+std::optional<FileUrl> localFileFromUrl(const QString& text);
 
 } // namespace Sorvanta
 

@@ -188,6 +188,17 @@ std::optional<ShelfKind> of(const QString& lowerExtension)
     return *it;
 }
 
+MediaKind mediaKind(const QString& lowerExtension)
+{
+    if (lowerExtension == QLatin1String("pdf"))
+        return MediaKind::pdf;
+    switch (of(lowerExtension).value_or(ShelfKind::docs)) {
+    case ShelfKind::clips: return MediaKind::video;
+    case ShelfKind::audio: return MediaKind::audio;
+    default: return MediaKind::none;
+    }
+}
+
 } // namespace Shelves
 
 } // namespace Sorvanta

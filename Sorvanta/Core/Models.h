@@ -209,6 +209,10 @@ const QStringList& extList(ShelfKind kind);
 const QSet<QString>& exts(ShelfKind kind);
 // The shelf whose list holds the (already lower-cased) extension exactly.
 std::optional<ShelfKind> of(const QString& lowerExtension);
+// What the decoders may make a picture or a playing time from, beyond an image: decided by the
+// (already lower-cased) extension through the shelves above, never by a file's content.
+enum class MediaKind { none, pdf, video, audio };
+MediaKind mediaKind(const QString& lowerExtension);
 Rgb badgeColor(ShelfKind kind);
 std::array<Rgb, 3> cards(ShelfKind kind);
 std::optional<ShelfTint> tint(ShelfKind kind);

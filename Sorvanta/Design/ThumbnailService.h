@@ -13,8 +13,8 @@
 namespace Sorvanta {
 
 // The pictures of files for thumbnails. A picture is made by a decoder process (the file's own
-// image, else the freedesktop thumbnail cache, else a PDF's first page or a video's frame), at
-// most 480 pixels on its longer side, and kept in memory for the life of the process: up to 800
+// image, else the freedesktop thumbnail cache, else, as its extension names its kind, a PDF's
+// first page, a video's frame or a song's cover), at most 480 pixels on its longer side, and kept in memory for the life of the process: up to 800
 // pictures, the least recently used leaving first. Only pictures are kept; a file that gave
 // none is tried again at its next request. Safe to call from any thread; nothing here decodes,
 // scales or reads a file on the calling thread.

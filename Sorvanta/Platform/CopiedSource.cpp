@@ -133,19 +133,28 @@ bool removeCopiedSource(const QString& from, const QString& landed, CopiedTree& 
     if (std::none_of(list.begin(), list.end(), [](const Entry& entry) { return entry.stayed; }))
         return true;
 
-    // What stayed at the source leaves the copy, so that nothing is in two places afterwards.
+    // What stayed at the source leaves the copy, so that nothing is in two places afterwards. When
+    // anything of it cannot leave, the item has not moved: it is reported as failed.
+    bool takenBack = true;
     walk(copyFolder.get(), copyName, list, Side::copy,
-         [](int folder, const QByteArray& name, Entry& entry) {
+         [&](int folder, const QByteArray& name, Entry& entry) {
              Meta now;
              if (entry.stayed && Steps::metaAt(folder, name.constData(), now)
-                 && Steps::sameObject(now, expected(entry, Side::copy)))
-                 ::unlinkat(folder, name.constData(), 0);
+                 && Steps::sameObject(now, expected(entry, Side::copy)) && !Steps::removeFromOwnCopy(folder, name.constData(), 0))
+                 takenBack = false;
          },
-         [](int folder, const QByteArray& name, Entry& entry) {
+         [&](int folder, const QByteArray& name, Entry& entry) {
+             // Kept while it holds what moved.
+             if (entry.stayed && !Steps::removeFromOwnCopy(folder, name.constData(), AT_REMOVEDIR) && errno != ENOTEMPTY
+                 && errno != EEXIST && errno != ENOENT)
+                 takenBack = false;
+         },
+         [&](Entry& entry) {
              if (entry.stayed)
-                 ::unlinkat(folder, name.constData(), AT_REMOVEDIR); // kept while it holds what moved
-         },
-         [](Entry&) {});
+                 takenBack = false;
+         });
+    if (!takenBack)
+        return false;
     Meta top;
     return Steps::metaAt(copyFolder.get(), copyName.constData(), top)
         && Steps::sameObject(top, expected(list.front(), Side::copy));

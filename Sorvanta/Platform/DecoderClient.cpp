@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <mutex>
 #include <string>
@@ -65,6 +66,17 @@ std::uint32_t wholeSeconds(std::chrono::milliseconds duration)
 bool sentFromOutside(int signal)
 {
     return signal == SIGKILL || signal == SIGTERM || signal == SIGINT || signal == SIGHUP;
+}
+
+// Said once a run, on the app's standard error: without it nobody could tell why no picture's
+// text is ever found.
+void reportEngineUnavailable(const QByteArray& why)
+{
+    static std::once_flag once;
+    std::call_once(once, [&why] {
+        std::fprintf(stderr, "Sorvanta cannot read text in images: %s. They are read once it is installed.\n",
+                     why.constData());
+    });
 }
 
 } // namespace
@@ -269,6 +281,13 @@ DecoderPool::Result DecoderPool::perform(Job job, const QString& path)
             break;
     }
     const bool keep = result.outcome == Outcome::answered && worker.pid > 0;
+    // A worker whose recognition engine cannot start is sound (it stays), but it read nothing:
+    // the file stays due, and is read once the model is there.
+    if (result.outcome == Outcome::answered && (job == Job::recogniseAccurate || job == Job::recogniseFast)
+        && result.answer.startsWith(Protocol::unavailableMark)) {
+        reportEngineUnavailable(result.answer.mid(Protocol::unavailableMark.size()));
+        result.outcome = Outcome::unavailable;
+    }
     if (result.outcome != Outcome::answered)
         result.answer.clear();
     {

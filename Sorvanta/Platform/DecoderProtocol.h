@@ -5,7 +5,9 @@
 // is `ready`, so that the app can tell a decoder that never started from one that failed on a file.
 // A request is one job letter, the CPU seconds the file may take (4 bytes), the seconds after
 // which the decoder ends itself (4 bytes) and the file's path. The answer to a text job is the
-// text in UTF-8 (empty when nothing was read); the answer to a thumbnail job is empty (no picture)
+// text in UTF-8 (empty when nothing was read), except that a recognition job's answer starting
+// with a NUL byte says that the engine could not start, and the rest why, in UTF-8 (recognised
+// text holds no NUL). The answer to a thumbnail job is empty (no picture)
 // or its width and height (4 bytes each) followed by its pixels, premultiplied 32-bit ARGB in
 // native byte order, rows of exactly width × 4 bytes. The answer to a duration job is empty (no
 // playing time) or the seconds as an IEEE 754 double, its 8 bytes little-endian.
@@ -30,6 +32,7 @@ constexpr char thumbnailJob = 't';
 constexpr char durationJob = 'd';
 
 inline const QByteArray ready = QByteArrayLiteral("ready");
+inline const QByteArray unavailableMark = QByteArray(1, '\0');
 constexpr int requestHeader = 9; // job letter and two 4-byte counts
 
 inline void appendUint32(QByteArray* bytes, std::uint32_t value)

@@ -97,6 +97,24 @@ Fd openParent(int folder, const Meta& expected)
     return openFolderAt(folder, "..", expected);
 }
 
+bool removeFromOwnCopy(int folder, const char* name, int flags)
+{
+    if (::unlinkat(folder, name, flags) == 0)
+        return true;
+    struct stat st;
+    if ((errno != EACCES && errno != EPERM) || ::fstat(folder, &st) != 0
+        || (st.st_mode & (S_IWUSR | S_IXUSR)) == (S_IWUSR | S_IXUSR)) {
+        return false;
+    }
+    const mode_t mode = st.st_mode & 07777;
+    if (::fchmod(folder, mode | S_IWUSR | S_IXUSR) != 0)
+        return false;
+    const bool removed = ::unlinkat(folder, name, flags) == 0;
+    const KeepErrno keep;
+    ::fchmod(folder, mode);
+    return removed;
+}
+
 bool removeTreeAt(int dir, const char* name)
 {
     Meta top;
@@ -128,7 +146,7 @@ bool removeTreeAt(int dir, const char* name)
                 continue;
             }
             if (!S_ISDIR(meta.mode)) {
-                ok = (::unlinkat(current.get(), child.constData(), 0) == 0 || errno == ENOENT) && ok;
+                ok = (removeFromOwnCopy(current.get(), child.constData(), 0) || errno == ENOENT) && ok;
                 continue;
             }
             if (!sameFilesystem(meta, top)) {
@@ -152,7 +170,7 @@ bool removeTreeAt(int dir, const char* name)
         current = openParent(current.get(), frames.back().meta);
         if (!current.valid())
             return false; // moved away meanwhile: what is left of it stays
-        ok = ::unlinkat(current.get(), done.constData(), AT_REMOVEDIR) == 0 && ok;
+        ok = removeFromOwnCopy(current.get(), done.constData(), AT_REMOVEDIR) && ok;
     }
     return ok;
 }

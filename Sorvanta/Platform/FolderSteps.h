@@ -82,7 +82,13 @@ Fd openFolderAt(int dir, const char* name, const Meta& expected);
 // The folder holding `folder`, when it is the object `expected` describes.
 Fd openParent(int folder, const Meta& expected);
 
-// Removes the entry and everything in it; fails on a mount point inside instead of entering it.
+// unlinkat(2) for an entry of a tree the app copied itself, also in a folder to which the copy
+// gave its source's read-only mode: the folder gets its owner's write permission for that
+// moment, then its mode back. False, with errno, when the entry is still there.
+bool removeFromOwnCopy(int folder, const char* name, int flags);
+
+// Removes the entry and everything in it (a copy of the app's own: see removeFromOwnCopy); fails
+// on a mount point inside instead of entering it.
 bool removeTreeAt(int dir, const char* name);
 
 } // namespace Sorvanta::Platform::Steps

@@ -4,7 +4,6 @@
 #include "Sorvanta/Platform/DesktopEntries.h"
 
 #include <QDir>
-#include <QUrl>
 #include <QXmlStreamReader>
 
 #include <cstdlib>
@@ -89,7 +88,7 @@ RecentlyUsed RecentlyUsed::parse(const QByteArray& xbel)
             continue;
         const QXmlStreamAttributes attrs = xml.attributes();
         if (xml.name() == QLatin1String("bookmark")) {
-            bookmark = FileUrl::fromQUrl(QUrl(attrs.value(QLatin1String("href")).toString()));
+            bookmark = localFileFromUrl(attrs.value(QLatin1String("href")).toString()).value_or(FileUrl());
             if (bookmark.isEmpty())
                 continue;
             OptionalDate newest;

@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace Sorvanta::Platform {
 
@@ -19,6 +20,17 @@ std::optional<RegularFileState> regularFileState(const FileUrl& url)
         return std::nullopt;
     const qint64 ms = qint64(sx.stx_mtime.tv_sec) * 1000 + sx.stx_mtime.tv_nsec / 1'000'000;
     return RegularFileState{qint64(sx.stx_size), QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC)};
+}
+
+int openRegularFileToRead(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    struct stat st {};
+    if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
 }
 
 } // namespace Sorvanta::Platform

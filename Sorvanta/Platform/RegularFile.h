@@ -3,6 +3,7 @@
 #include "Sorvanta/Core/FileUrl.h"
 
 #include <QDateTime>
+#include <QString>
 #include <QtGlobal>
 
 #include <optional>
@@ -17,5 +18,10 @@ struct RegularFileState {
 // The length and modification time of the regular file at `url` (a symbolic link is not
 // followed), or nothing when no regular file is there.
 std::optional<RegularFileState> regularFileState(const FileUrl& url);
+
+// The regular file at `path` opened for reading, links followed, without ever waiting: a pipe
+// or a device in a file's place is refused, not opened for a read that might never return. -1
+// when it is no regular file or cannot be opened. The caller closes it.
+int openRegularFileToRead(const QString& path);
 
 } // namespace Sorvanta::Platform

@@ -6,11 +6,14 @@
 #include "Sorvanta/Features/Split/PaneViewModel.h"
 #include "Sorvanta/Features/Split/SplitViewModel.h"
 
+#include "tests/support/OutsideFileUrls.h"
 #include "tests/support/StoreHarness.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -228,6 +231,36 @@ TEST_F(SplitViewModelTest, DropsTakeLocalFilesOnly)
     EXPECT_TRUE(QFile::exists(file.toLocalFile()));
     EXPECT_TRUE(model->activeLeft());
     EXPECT_EQ(model->left().selection().size(), 1);
+}
+
+// A file URL is taken only as naming a file on this machine; a drop holding one that does not
+// is refused whole, the good ones with it.
+TEST_F(SplitViewModelTest, DropsTakeFileUrlsOfThisMachineOnly)
+{
+    home.write(QStringLiteral("Documents/a b.txt"), "a b");
+    const QUrl notes = QUrl::fromLocalFile(home.path(QStringLiteral("Documents/notes.txt")));
+    const QString root = home.root();
+    ASSERT_EQ(QUrl::toPercentEncoding(root, "/"), root.toUtf8()) << "the table needs a plain home path";
+    for (const OutsideFileUrl& c : outsideFileUrls) {
+        const QUrl url(outsideUrlText(c, root));
+        const qint64 version = store->fileOpsVersion();
+        if (!c.local) {
+            EXPECT_FALSE(PaneViewModel::accepts({notes, url})) << c.what;
+            EXPECT_FALSE(model->leftView()->drop({notes, url}, false)) << c.what;
+            EXPECT_FALSE(store->transferring()) << c.what;
+            continue;
+        }
+        EXPECT_TRUE(PaneViewModel::accepts({url})) << c.what;
+        ASSERT_TRUE(model->leftView()->drop({url}, true)) << c.what;
+        transferred(version);
+        const QString copied = home.path(QStringLiteral("Downloads/") + QFileInfo(QString::fromUtf8(c.local)).fileName());
+        EXPECT_EQ(QFileInfo(copied).size(), QFileInfo(home.path(QString::fromUtf8(c.local))).size()) << c.what;
+        ASSERT_TRUE(QFile::remove(copied)) << c.what;
+    }
+    QTest::qWait(100);
+    EXPECT_EQ(QDir(home.path(QStringLiteral("Documents"))).entryList(QDir::Files), (QStringList{"a b.txt", "notes.txt"}));
+    EXPECT_EQ(QDir(home.path(QStringLiteral("Downloads"))).entryList(QDir::Files), (QStringList{"a.pdf", "b.zip", "c.txt"}));
+    EXPECT_TRUE(QDir(home.path(QStringLiteral("Documents"))).exists());
 }
 
 TEST_F(SplitViewModelTest, SwapExchangesFoldersAndKeepsTheActiveSide)

@@ -22,12 +22,14 @@
 #include <sanitizer/lsan_interface.h>
 #endif
 
+#include <cstdio>
 #include <cstring>
 #include <csignal>
 #include <thread>
 
 #include <QDir>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -197,6 +199,63 @@ TEST_F(TextReading, ReadersSharingOneQueueGiveTheSameTextsAsReadingOneByOneInBat
         EXPECT_THAT(alone.toStdString(), HasSubstr("Invoice number"));
         EXPECT_EQ(entries.value(file.url).text, alone) << file.url.path().toStdString();
     }
+}
+
+// Everything written to this process's standard error while `during` runs.
+template <typename During>
+QByteArray standardErrorOf(const QString& scratch, During during)
+{
+    std::fflush(stderr);
+    const int saved = ::dup(2);
+    const int file = ::open(QFile::encodeName(scratch).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    ::dup2(file, 2);
+    ::close(file);
+    during();
+    std::fflush(stderr);
+    ::dup2(saved, 2);
+    ::close(saved);
+    QFile written(scratch);
+    return written.open(QIODevice::ReadOnly) ? written.readAll() : QByteArray();
+}
+
+TEST_F(TextReading, WithoutItsModelTheEngineStoresNothingSaysSoOnceAndALaterRunReadsTheTexts)
+{
+    QList<FileItem> files;
+    for (int i = 0; i < 3; ++i) {
+        const QString path = savePng(QStringLiteral("Desktop/Screenshot 2026-01-0%1 at 10.00.00.png").arg(i + 1),
+                                     renderLines(sampleLines, {900, 300}, 28));
+        files.append({FileUrl::fromPath(path), 9000, QDateTime::fromSecsSinceEpoch(1700000000 + i, Qt::UTC), {}, {}});
+    }
+    const QString cacheFile = home.path("text-cache.json");
+    const QByteArray savedPrefix = qgetenv("TESSDATA_PREFIX");
+    const bool hadPrefix = qEnvironmentVariableIsSet("TESSDATA_PREFIX");
+    // Workers keep the environment they started with.
+    Platform::DecoderPool::shared().stopIdleWorkers();
+    qputenv("TESSDATA_PREFIX", QFile::encodeName(home.makeDir("no models")));
+    IndexEntries first;
+    const QByteArray said = standardErrorOf(home.path("stderr.txt"), [&] {
+        TextIndexer indexer(cacheFile);
+        indexer.run(files, [&](const IndexEntries& batch, int, int) { first.insert(batch); });
+        EXPECT_TRUE(indexer.cached(files).isEmpty());
+    });
+    Platform::DecoderPool::shared().stopIdleWorkers();
+    if (hadPrefix)
+        qputenv("TESSDATA_PREFIX", savedPrefix);
+    else
+        qunsetenv("TESSDATA_PREFIX");
+    EXPECT_TRUE(first.isEmpty()) << "no file is taken for one without text";
+    EXPECT_EQ(said.count("Sorvanta cannot read text in images"), 1) << said.toStdString();
+    EXPECT_THAT(said.toStdString(), HasSubstr("eng.traineddata"));
+    EXPECT_THAT(said.toStdString(), HasSubstr("no models"));
+
+    // The next run, with the models there, finds every file still due.
+    TextIndexer later(cacheFile);
+    IndexEntries second;
+    later.run(files, [&](const IndexEntries& batch, int, int) { second.insert(batch); });
+    ASSERT_EQ(second.size(), 3);
+    for (const FileItem& file : files)
+        EXPECT_THAT(second.value(file.url).text.toStdString(), HasSubstr("Invoice number 4821"));
+    EXPECT_EQ(later.cached(files).size(), 3);
 }
 
 // ---- a busy machine ----------------------------------------------------------------------------

@@ -9,11 +9,13 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QProcess>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -31,6 +33,7 @@ extern "C" {
 }
 
 #include <chrono>
+#include <functional>
 #include <future>
 #include <thread>
 
@@ -127,6 +130,25 @@ bool writeVideo(const QString& path, QSize size, QColor color, int frames = 12)
     avcodec_free_context(&encoder);
     avformat_free_context(output);
     return ok;
+}
+
+// Runs the ffmpeg program with `arguments`, quietly, replacing any output file.
+bool ffmpeg(const QStringList& arguments)
+{
+    QProcess process;
+    process.start(QStringLiteral("ffmpeg"), QStringList{"-v", "error", "-y", "-nostdin"} + arguments);
+    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        ADD_FAILURE() << "ffmpeg " << arguments.join(' ').toStdString() << ": "
+                      << process.readAllStandardError().toStdString();
+        return false;
+    }
+    return true;
+}
+
+QByteArray contents(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 class Thumbnails : public ::testing::Test {
@@ -293,6 +315,220 @@ TEST_F(Thumbnails, TruncatedAndHostileFilesGiveNoPictureAndTheNextFileStillDoes)
         EXPECT_TRUE(load(path).isNull()) << path.toStdString();
     Platform::DecoderPool::shared().setTimeLimit(savedLimit);
     EXPECT_EQ(load(home.write("Documents/fine.jpg", jpeg)).size(), QSize(360, 480));
+}
+
+TEST_F(Thumbnails, OnlyTheDecoderOfTheKindTheNameSaysMakesAPictureOrAPlayTime)
+{
+    // Real media, made here: a clip, a song with a cover, a PDF and a raw video stream.
+    const QString fixtures = home.makeDir("fixtures");
+    const QString clip = fixtures + "/clip.mp4";
+    ASSERT_TRUE(writeVideo(clip, {320, 240}, QColor(200, 40, 40), 24));
+    QImage cover(200, 200, QImage::Format_RGB32);
+    cover.fill(QColor(30, 170, 60));
+    ASSERT_TRUE(cover.save(fixtures + "/cover.png"));
+    const QString song = fixtures + "/song.mp3";
+    ASSERT_TRUE(ffmpeg({"-f", "lavfi", "-i", "sine=frequency=440:duration=3", "-i", fixtures + "/cover.png", "-map",
+                        "0", "-map", "1", "-c:a", "libmp3lame", "-c:v", "mjpeg", "-disposition:v", "attached_pic", song}));
+    const QString raw = fixtures + "/stream.y4m";
+    ASSERT_TRUE(ffmpeg({"-f", "lavfi", "-i", "color=c=blue:size=160x120:rate=5:duration=2", "-f", "yuv4mpegpipe", raw}));
+    const QString pdf = fixtures + "/page.pdf";
+    writePdf(pdf, QColor(20, 160, 60));
+    // The common containers and codecs, as cameras, phones, browsers and music shops write them.
+    const QStringList picture = {"-f", "lavfi", "-i", "testsrc=size=320x240:rate=12:duration=1"};
+    const QStringList sound = {"-f", "lavfi", "-i", "sine=frequency=440:duration=1"};
+    const std::pair<const char*, QStringList> common[] = {
+        {"phone.mp4", picture + sound + QStringList{"-c:v", "libx264", "-pix_fmt", "yuv420p", "-c:a", "aac"}},
+        {"browser.webm", picture + sound + QStringList{"-c:v", "libvpx-vp9", "-deadline", "realtime", "-c:a", "libopus"}},
+        {"film.mkv", picture + sound + QStringList{"-c:v", "libx264", "-c:a", "libvorbis"}},
+        {"old.avi", picture + sound + QStringList{"-c:v", "mpeg4", "-c:a", "libmp3lame"}},
+        {"voice.m4a", sound + QStringList{"-c:a", "aac"}},
+        {"track.flac", sound + QStringList{"-c:a", "flac"}},
+        {"track.ogg", sound + QStringList{"-c:a", "libvorbis"}},
+        {"memo.wav", sound + QStringList{"-c:a", "pcm_s16le"}},
+    };
+    for (const auto& [name, arguments] : common)
+        ASSERT_TRUE(ffmpeg(arguments + QStringList{fixtures + '/' + name}));
+
+    struct Case {
+        const char* name;
+        QString content; // the fixture whose bytes the file holds
+        bool picture;
+        bool playTime;
+    };
+    const Case cases[] = {
+        {"notes.txt", raw, false, false},        // a raw video stream saved as text
+        {"stream.mp4", raw, false, false},       // a clip's name, but no clip container
+        {"report.txt", pdf, false, false},       // a PDF under a text's name
+        {"letter.docx", pdf, false, false},
+        {"no extension", pdf, false, false},
+        {"holiday.pdf", clip, false, false},     // a clip under a PDF's name
+        {"readme.md", clip, false, false},
+        {"track.mp3", clip, false, true},        // a song's container, so it plays, but no frame is decoded
+        {"cover.txt", song, false, false},
+        {"phone.mp4", fixtures + "/phone.mp4", true, true},
+        {"browser.webm", fixtures + "/browser.webm", true, true},
+        {"film.mkv", fixtures + "/film.mkv", true, true},
+        {"old.avi", fixtures + "/old.avi", true, true},
+        {"voice.m4a", fixtures + "/voice.m4a", false, true},
+        {"track.flac", fixtures + "/track.flac", false, true},
+        {"track.ogg", fixtures + "/track.ogg", false, true},
+        {"memo.wav", fixtures + "/memo.wav", false, true},
+        {"memo.mp4", fixtures + "/memo.wav", false, false}, // a song under a clip's name: no clip container
+        {"clip.mp4", clip, true, true},
+        {"clip.MOV", clip, true, true},
+        {"song.mp3", song, true, true},
+        {"page.pdf", pdf, true, false},
+    };
+    for (const Case& c : cases) {
+        const QString path = home.write(QStringLiteral("Downloads/") + c.name, contents(c.content));
+        const QImage picture = load(path);
+        EXPECT_EQ(!picture.isNull(), c.picture) << c.name;
+        EXPECT_EQ(QFileInfo::exists(entryOf(path)), c.picture) << c.name << ": nothing is cached without a picture";
+        std::promise<std::optional<double>> answer;
+        Platform::ThumbnailQueue::shared().requestDuration(path, [&](std::optional<double> s) { answer.set_value(s); });
+        EXPECT_EQ(answer.get_future().get().has_value(), c.playTime) << c.name;
+    }
+}
+
+TEST_F(Thumbnails, ASongShowsItsCoverAndAClipTaggedAsTurnedShowsUpright)
+{
+    const QString fixtures = home.makeDir("fixtures");
+    QImage cover(300, 200, QImage::Format_RGB32);
+    cover.fill(QColor(240, 200, 20));
+    ASSERT_TRUE(cover.save(fixtures + "/cover.png"));
+    const QString song = home.path("Documents/song with a cover.mp3");
+    ASSERT_TRUE(ffmpeg({"-f", "lavfi", "-i", "sine=frequency=440:duration=2", "-i", fixtures + "/cover.png", "-map",
+                        "0", "-map", "1", "-c:a", "libmp3lame", "-c:v", "mjpeg", "-disposition:v", "attached_pic", song}));
+    const QImage picture = load(song);
+    ASSERT_EQ(picture.size(), QSize(300, 200));
+    EXPECT_TRUE(near(picture.pixel(150, 100), QColor(240, 200, 20)));
+    const QString bare = home.path("Documents/song without.mp3");
+    ASSERT_TRUE(ffmpeg({"-f", "lavfi", "-i", "sine=frequency=440:duration=2", "-c:a", "libmp3lame", bare}));
+    EXPECT_TRUE(load(bare).isNull());
+
+    // A landscape recording, red on its right half and blue on its left, whose display matrix
+    // turns it a quarter: players show it standing, its left half at the bottom.
+    const QString landscape = fixtures + "/landscape.mp4";
+    ASSERT_TRUE(ffmpeg({"-f", "lavfi", "-i",
+                        "color=c=red:size=320x240:rate=12:duration=1,drawbox=x=0:y=0:w=160:h=240:c=blue:t=fill", "-c:v",
+                        "mpeg4", "-q:v", "2", landscape}));
+    const QString turned = home.path("Documents/from a phone.mp4");
+    ASSERT_TRUE(ffmpeg({"-i", landscape, "-c", "copy", "-metadata:s:v:0", "rotate=90", turned}));
+    const QImage upright = load(turned);
+    ASSERT_EQ(upright.size(), QSize(240, 320));
+    EXPECT_TRUE(near(upright.pixel(120, 40), Qt::red));
+    EXPECT_TRUE(near(upright.pixel(120, 280), Qt::blue));
+    EXPECT_EQ(QImage(entryOf(turned), "png").size(), QSize(240, 320)) << "cached as shown";
+    const QImage unturned = load(landscape);
+    ASSERT_EQ(unturned.size(), QSize(320, 240));
+    EXPECT_TRUE(near(unturned.pixel(40, 120), Qt::blue));
+}
+
+// Every entry below `folder` (links not followed), with its type and size.
+QStringList listing(const QString& folder)
+{
+    QStringList out;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        struct stat info;
+        ::lstat(QFile::encodeName(it.filePath()).constData(), &info);
+        out << QStringLiteral("%1 %2 %3").arg(it.filePath()).arg(info.st_mode & S_IFMT).arg(info.st_size);
+    }
+    out.sort();
+    return out;
+}
+
+TEST_F(Thumbnails, CacheEntriesAndFoldersThatAreNotWhatTheyShouldBeAreNeitherWaitedOnNorWrittenThrough)
+{
+    // A worker stuck on a pipe fails its case within this instead of holding the run.
+    const auto savedPatience = Platform::DecoderPool::shared().patience();
+    Platform::DecoderPool::shared().setPatience(20s);
+    const QString cache = home.path(".cache");
+    const auto pipeAt = [](const QString& path) { ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0); };
+    const auto link = [](const QString& target, const QString& at) { ASSERT_TRUE(QFile::link(target, at)) << at.toStdString(); };
+    // Each arrangement returns the place that must stay as it was: nothing written into it or
+    // through it (empty: the cache is expected to be written).
+    struct Case {
+        const char* name;
+        std::function<QString(const QString& pdf, const QString& elsewhere)> arrange;
+        bool rootOnly = false; // needs a folder of another user's
+    };
+    const Case cases[] = {
+        {"an entry that is a link to a pipe",
+         [&](const QString& pdf, const QString& elsewhere) {
+             pipeAt(elsewhere + "/pipe");
+             QDir().mkpath(QFileInfo(entryOf(pdf)).path());
+             link(elsewhere + "/pipe", entryOf(pdf));
+             return elsewhere;
+         }},
+        {"an entry that is a pipe",
+         [&](const QString& pdf, const QString& elsewhere) {
+             pipeAt(elsewhere + "/pipe");
+             QDir().mkpath(QFileInfo(entryOf(pdf)).path());
+             EXPECT_TRUE(QFile::rename(elsewhere + "/pipe", entryOf(pdf)));
+             return QString();
+         }},
+        {"a size folder that is a link, with an entry planted there",
+         [&](const QString& pdf, const QString& elsewhere) {
+             QDir().mkpath(cache + "/thumbnails");
+             link(elsewhere, cache + "/thumbnails/x-large");
+             writeEntry(pdf, Qt::magenta, mtimeOf(pdf));
+             return elsewhere;
+         }},
+        {"a thumbnails folder that is a link",
+         [&](const QString&, const QString& elsewhere) {
+             QDir().mkpath(cache);
+             link(elsewhere, cache + "/thumbnails");
+             QDir().mkpath(elsewhere + "/x-large"); // empty: a new entry would land there
+             return elsewhere;
+         }},
+        {"a size folder of another user's",
+         [&](const QString& pdf, const QString&) {
+             writeEntry(pdf, Qt::magenta, mtimeOf(pdf) - 1); // stale: a new one would replace it
+             const QString folder = QFileInfo(entryOf(pdf)).path();
+             EXPECT_EQ(::chown(QFile::encodeName(folder).constData(), 54321, 54321), 0);
+             return folder;
+         },
+         true},
+        {"a cache home that is a link (allowed)",
+         [&](const QString&, const QString& elsewhere) {
+             link(elsewhere, cache);
+             return QString();
+         }},
+    };
+    int number = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.rootOnly && ::geteuid() != 0)
+            continue;
+        if (QFileInfo(cache).isSymLink())
+            QFile::remove(cache);
+        QDir(cache).removeRecursively();
+        const QString elsewhere = home.makeDir(QStringLiteral("elsewhere %1").arg(++number));
+        const QString pdf = home.path(QStringLiteral("Documents/case %1.pdf").arg(number));
+        writePdf(pdf, QColor(20, 160, 60));
+        const QString untouched = c.arrange(pdf, elsewhere);
+        const QStringList before = listing(untouched);
+
+        const QImage picture = load(pdf);
+        EXPECT_FALSE(picture.isNull());
+        EXPECT_TRUE(picture.isNull() || near(picture.pixel(picture.width() / 2, picture.height() / 2), QColor(20, 160, 60)))
+            << "the page, not an entry planted there";
+        if (!untouched.isEmpty()) {
+            EXPECT_EQ(listing(untouched), before);
+        } else {
+            struct stat info;
+            if (::stat(QFile::encodeName(entryOf(pdf)).constData(), &info) != 0 || !S_ISREG(info.st_mode)) {
+                ADD_FAILURE() << "no new entry in the pipe's place";
+                continue;
+            }
+            const QImage entry(entryOf(pdf), "png");
+            EXPECT_EQ(entry.text("Thumb::URI"), QString::fromLatin1(QUrl::fromLocalFile(pdf).toEncoded()));
+        }
+    }
+    Platform::DecoderPool::shared().setPatience(savedPatience);
 }
 
 TEST_F(Thumbnails, PicturesAreKeptInMemoryAndFailuresAreTriedAgain)

@@ -1,13 +1,11 @@
 #pragma once
 
 // Runs a piece of a test in a child process that cannot start a single thread besides its own:
-// the limit on processes does not bind root, so a root test's child first becomes an ordinary
-// user (nobody). What it reads must therefore be readable by others.
+// the limit on processes does not bind root, so the child runs as an ordinary user (nobody).
 
-#include <grp.h>
+#include "tests/support/OrdinaryUser.h"
+
 #include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <functional>
 #include <system_error>
@@ -18,26 +16,17 @@ namespace Sorvanta::Testing {
 // The child's exit status: `body`'s answer, 100 + a step that failed, or -1 for a signal.
 inline int inChildWithoutThreads(const std::function<bool()>& body)
 {
-    const pid_t child = ::fork();
-    if (child < 0)
-        return -2;
-    if (child == 0) {
-        if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0))
-            ::_exit(101);
+    return inChildAsOrdinaryUser([&] {
         const rlimit none{1, 1};
         if (::setrlimit(RLIMIT_NPROC, &none) != 0)
-            ::_exit(102);
+            return 102;
         try {
             std::thread([] {}).join();
-            ::_exit(103); // the limit did not hold
+            return 103; // the limit did not hold
         } catch (const std::system_error&) {
         }
-        ::_exit(body() ? 0 : 1);
-    }
-    int status = 0;
-    if (::waitpid(child, &status, 0) != child || !WIFEXITED(status))
-        return -1;
-    return WEXITSTATUS(status);
+        return body() ? 0 : 1;
+    });
 }
 
 } // namespace Sorvanta::Testing

@@ -3,6 +3,7 @@
 #include "Sorvanta/Platform/AppData.h"
 #include "Sorvanta/Platform/Clock.h"
 
+#include "tests/support/OutsideFileUrls.h"
 #include "tests/support/TempHome.h"
 
 #include <gmock/gmock.h>
@@ -128,6 +129,26 @@ TEST(ActivityLogFormat, ReaderAcceptsWhatTheFormatAllows)
     EXPECT_EQ(list->at(0).id, QUuid::fromString(QStringLiteral("8F0E3C1A-1B2C-4D5E-8F90-A1B2C3D4E5F6")));
     EXPECT_EQ(list->at(1).kind, Kind::copy);
     EXPECT_EQ(list->at(1).moves, (QList<ActivityEntry::Move>{move("/a", "/b", 12)}));
+}
+
+// Either URL of a move is read as a file on this machine or refuses the whole log.
+TEST(ActivityLogFormat, ReadsOnlyFileUrlsOfThisMachine)
+{
+    for (const Testing::OutsideFileUrl& c : Testing::outsideFileUrls) {
+        for (const char* key : {"original", "inTrash"}) {
+            const QString url = Testing::outsideUrlText(c, QStringLiteral("/home/u"));
+            const std::optional<QList<ActivityEntry>> list = ActivityLogFormat::decode(spoiledMove(key, url));
+            if (!c.local) {
+                EXPECT_EQ(list, std::nullopt) << c.what << " " << key;
+                continue;
+            }
+            ASSERT_TRUE(list && list->size() == 1 && list->at(0).moves.size() == 1) << c.what << " " << key;
+            const ActivityEntry::Move& read = list->at(0).moves[0];
+            EXPECT_EQ(QString(key) == "original" ? read.original : read.inTrash,
+                      FileUrl::fromPath(QStringLiteral("/home/u/") + c.local))
+                << c.what << " " << key;
+        }
+    }
 }
 
 struct Rejection {

@@ -2,6 +2,7 @@
 // on real files in a temporary home and its real Trash.
 #include "Sorvanta/Core/AppStore.h"
 #include "Sorvanta/Core/Settings.h"
+#include "Sorvanta/Core/TrashService.h"
 #include "Sorvanta/Platform/AppData.h"
 
 #include "tests/support/ScratchMount.h"
@@ -17,10 +18,12 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
@@ -446,6 +449,138 @@ TEST_F(FileOperations, UndoOfACraftedTrashEntryMovesNothingFromOutsideATrash)
         EXPECT_TRUE(QFileInfo::exists(cases[i].inTrash)) << cases[i].what;
         EXPECT_FALSE(QFileInfo::exists(cases[i].original)) << cases[i].what;
     }
+}
+
+namespace {
+
+// What an editor's save does: the new content in a file beside, renamed over the old one.
+void saveAtomically(const QString& path, const QByteArray& content)
+{
+    const QString beside = path + ".saving";
+    QFile file(beside);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(content), content.size());
+    file.close();
+    ASSERT_EQ(::rename(QFile::encodeName(beside).constData(), QFile::encodeName(path).constData()), 0);
+}
+
+ino_t inodeOf(const QString& path)
+{
+    struct stat st {};
+    ::lstat(QFile::encodeName(path).constData(), &st);
+    return st.st_ino;
+}
+
+ActivityEntry crafted(ActivityEntry::Kind kind, const QString& original, const QString& placed)
+{
+    return ActivityEntry{QUuid::createUuid(), QDateTime::fromSecsSinceEpoch(1781517600, Qt::UTC), "Moved 1 file to Documents",
+                         "Split view", {{FileUrl::fromPath(original), FileUrl::fromPath(placed), 6}}, false, kind};
+}
+
+} // namespace
+
+TEST_F(FileOperations, UndoActsOnlyOnWhatTheLoggedOperationPlaced)
+{
+    using Kind = ActivityEntry::Kind;
+    const QTemporaryDir outside;
+    const QString system = outside.filePath("passwd");
+    QFile(system).open(QIODevice::WriteOnly);
+    const QString rc = home.write(".bashrc", "rc");
+    home.makeDir("Documents");
+
+    // A real move whose log entry was edited afterwards to send the file somewhere else.
+    const FileItem moved = real("Downloads/moved.pdf");
+    AppStore& first = makeStore();
+    first.transfer({moved.url}, FileUrl::fromPath(home.path("Documents")), false);
+    waitUntil([&] { return !first.transferring(); });
+    ActivityEntry edited = first.activity().first();
+    edited.moves[0].original = FileUrl::fromPath(home.path(".config/autostart/moved.desktop"));
+    // A file in the Trash that the app did not put there (the file manager did), named with its
+    // real origin.
+    const FileItem other = real("Documents/trashed elsewhere.txt");
+    const TrashService::TrashResult elsewhere = TrashService::trash({other});
+    ASSERT_EQ(elsewhere.moves.size(), 1);
+    ActivityEntry notOurs = crafted(Kind::trash, other.url.path(), elsewhere.moves[0].inTrash.path());
+    notOurs.kind = std::nullopt;
+
+    const struct {
+        const char* what;
+        ActivityEntry entry;
+        QString untouched;
+        QString absent;
+        const char* toast;
+    } cases[] = {
+        {"a move from outside the home", crafted(Kind::move, home.path("Documents/pulled.txt"), system), system,
+         home.path("Documents/pulled.txt"), "Moved 0 files back"},
+        {"a rename of a file the app never named", crafted(Kind::rename, home.path("Documents/rc.txt"), rc), rc,
+         home.path("Documents/rc.txt"), "Old names are back"},
+        {"a copy that is the user's own file", crafted(Kind::copy, home.path("Documents/rc"), rc), rc,
+         trashFolder() + "/files/.bashrc", "Removed 0 copies"},
+        {"a real move sent elsewhere", edited, home.path("Documents/moved.pdf"),
+         home.path(".config/autostart/moved.desktop"), "Moved 0 files back"},
+        {"a file someone else trashed", notOurs, elsewhere.moves[0].inTrash.path(), other.url.path(),
+         "Put back 0 files"},
+    };
+    QList<ActivityEntry> log;
+    for (const auto& c : cases)
+        log.append(c.entry);
+    writeActivityLog(log);
+    AppStore& store = makeStore(); // the log is read at start
+    for (const auto& c : cases) {
+        store.putBack(c.entry.id);
+        EXPECT_EQ(store.toast()->message, c.toast) << c.what;
+        EXPECT_TRUE(QFileInfo::exists(c.untouched)) << c.what;
+        EXPECT_FALSE(QFileInfo::exists(c.absent)) << c.what;
+    }
+    EXPECT_EQ(*Platform::readWholeFile(rc), "rc");
+    EXPECT_EQ(trashed(), QStringList{"trashed elsewhere.txt"});
+}
+
+// What the app placed is known across a restart, and by place: a placed file that an editor has
+// saved since (a new inode) still goes back.
+TEST_F(FileOperations, EveryKindIsUndoneAfterARestartAndAnEditorsSave)
+{
+    const FileUrl documents = FileUrl::fromPath(home.makeDir("Documents"));
+    const FileItem moved = real("Downloads/moved.pdf"), copied = real("Downloads/copied.pdf");
+    const FileItem renamed = real("Desktop/Screenshot 1.png");
+    const FileItem trashedFile = real("Downloads/old.zip");
+    Settings::setSkipsConfirmation("Duplicates");
+    const struct {
+        const char* what;
+        std::function<void(AppStore&)> operation;
+        QString placed;
+        QString back;       // where the edited file is afterwards; empty when it is trashed
+        const char* toast;
+    } cases[] = {
+        {"move", [&](AppStore& s) { s.transfer({moved.url}, documents, false); }, home.path("Documents/moved.pdf"),
+         moved.url.path(), "Moved 1 file back"},
+        {"copy", [&](AppStore& s) { s.transfer({copied.url}, documents, true); }, home.path("Documents/copied.pdf"),
+         {}, "Removed 1 copy"},
+        {"rename", [&](AppStore& s) { s.applyRenames({{renamed, "Invoice.png"}}); }, home.path("Desktop/Invoice.png"),
+         renamed.url.path(), "Old names are back"},
+        {"trash", [&](AppStore& s) { s.requestTrash({trashedFile}, std::nullopt, "Duplicates"); },
+         trashFolder() + "/files/old.zip", trashedFile.url.path(), "Put back 1 file"},
+    };
+    for (const auto& c : cases) {
+        AppStore& before = makeStore();
+        c.operation(before);
+        waitUntil([&] { return !before.transferring(); });
+        ASSERT_TRUE(QFileInfo::exists(c.placed)) << c.what;
+        const ino_t inode = inodeOf(c.placed);
+        saveAtomically(c.placed, "edited");
+        ASSERT_NE(inodeOf(c.placed), inode) << c.what;
+
+        AppStore& after = makeStore(); // a restart
+        after.undoLast();
+        EXPECT_EQ(after.toast()->message, c.toast) << c.what;
+        EXPECT_FALSE(QFileInfo::exists(c.placed)) << c.what;
+        if (!c.back.isEmpty())
+            EXPECT_EQ(*Platform::readWholeFile(c.back), "edited") << c.what;
+    }
+    EXPECT_EQ(trashed(), QStringList{"copied.pdf"});
+    struct stat record {};
+    ASSERT_EQ(::stat(QFile::encodeName(Platform::appDataFolder() + "/placed-files.json").constData(), &record), 0);
+    EXPECT_EQ(record.st_mode & 07777, 0600u);
 }
 
 namespace {

@@ -3,6 +3,7 @@
 #include "Sorvanta/Platform/AppData.h"
 #include "Sorvanta/Platform/FileMoves.h"
 
+#include "tests/support/OrdinaryUser.h"
 #include "tests/support/Printers.h"
 #include "tests/support/ScratchMount.h"
 #include "tests/support/TempHome.h"
@@ -12,10 +13,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QDirIterator>
 #include <QFileInfo>
 
 #include <sys/resource.h>
 #include <csignal>
+#include <functional>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <sys/wait.h>
@@ -518,6 +521,93 @@ TEST_F(CrossDevice, RunningOutOfDescriptorsMovesAllOrNothing)
     EXPECT_GT(stayed, 0);
 }
 
+namespace {
+
+// Every entry below the folder, folders with a trailing "/", sorted.
+QStringList treeOf(const QString& folder)
+{
+    QStringList out;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        out << it.filePath().mid(folder.size() + 1) + (it.fileInfo().isDir() ? "/" : "");
+    }
+    out.sort();
+    return out;
+}
+
+void chownTree(const QString& folder, uid_t uid)
+{
+    ::lchown(QFile::encodeName(folder).constData(), uid, uid);
+    for (const QString& entry : treeOf(folder))
+        ::lchown(QFile::encodeName(folder + '/' + entry).constData(), uid, uid);
+}
+
+} // namespace
+
+// A folder part of which cannot leave its source (a read-only folder inside it keeps its file)
+// moves what can and nothing else: every file ends in exactly one place, and an item of which
+// nothing moved is reported as not moved.
+TEST_F(CrossDevice, WhatAReadOnlyFolderKeepsLeavesTheCopyAgain)
+{
+    const QString half = home.path("Documents/half");
+    const struct {
+        const char* what;
+        QStringList readOnly; // below half; "" is half itself
+        int moved;
+        QStringList source, copy;
+    } cases[] = {
+        {"a read-only folder inside", {"stuck"}, 1, {"stuck/", "stuck/s.txt"}, {"free.txt"}},
+        // The copy's top folder is read-only like its source: it gives up free.txt all the same.
+        {"a read-only folder on top", {""}, 1, {"free.txt", "stuck/"}, {"stuck/", "stuck/s.txt"}},
+        {"read-only all through", {"stuck", ""}, 0, {"free.txt", "stuck/", "stuck/s.txt"}, {}},
+    };
+    const uid_t user = ::geteuid() == 0 ? 65534 : ::geteuid();
+    for (const auto& c : cases) {
+        home.write("Documents/half/free.txt", "free");
+        home.write("Documents/half/stuck/s.txt", "stuck");
+        ::chmod(QFile::encodeName(home.root()).constData(), 0755);
+        chownTree(home.path("Documents"), user);
+        chownTree(mount->path(), user);
+        for (const QString& folder : c.readOnly)
+            ASSERT_EQ(::chmod(QFile::encodeName(folder.isEmpty() ? half : half + '/' + folder).constData(), 0555), 0);
+
+        const int moved = Testing::inChildAsOrdinaryUser(
+            [&] { return int(FileOps::transfer({at(half)}, at(mount->path()), false).size()); });
+        EXPECT_EQ(moved, c.moved) << c.what;
+        EXPECT_EQ(treeOf(half), c.source) << c.what;
+        EXPECT_EQ(treeOf(mount->path("half")), c.copy) << c.what;
+        if (c.copy.isEmpty())
+            EXPECT_THAT(entriesOf(mount->path()), IsEmpty()) << c.what;
+        else
+            EXPECT_EQ(QFileInfo(mount->path("half")).permissions(), QFileInfo(half).permissions()) << c.what;
+
+        for (const QString& folder : c.readOnly)
+            ::chmod(QFile::encodeName(folder.isEmpty() ? half : half + '/' + folder).constData(), 0755);
+        QDir(half).removeRecursively();
+        QDir(mount->path("half")).removeRecursively();
+    }
+}
+
+// A copy that fails half-way leaves nothing behind, also of a read-only folder it had finished.
+TEST_F(CrossDevice, AFailedFolderMoveLeavesNoReadOnlyPartOfItsCopy)
+{
+    const QString full = home.path("Documents/full");
+    home.write("Documents/full/a-stuck/s.txt", "stuck");
+    home.write("Documents/full/b-big.bin", Testing::patternBytes(2 << 20, 5)); // more than the volume holds
+    home.write("Documents/full/c-stuck/s.txt", "stuck");
+    ::chmod(QFile::encodeName(home.root()).constData(), 0755);
+    chownTree(home.path("Documents"), ::geteuid() == 0 ? 65534 : ::geteuid());
+    chownTree(mount->path(), ::geteuid() == 0 ? 65534 : ::geteuid());
+    for (const char* folder : {"a-stuck", "c-stuck"})
+        ASSERT_EQ(::chmod(QFile::encodeName(full + '/' + folder).constData(), 0555), 0);
+
+    EXPECT_EQ(Testing::inChildAsOrdinaryUser([&] { return int(FileOps::transfer({at(full)}, at(mount->path()), false).size()); }), 0);
+    EXPECT_EQ(treeOf(full), (QStringList{"a-stuck/", "a-stuck/s.txt", "b-big.bin", "c-stuck/", "c-stuck/s.txt"}));
+    EXPECT_THAT(entriesOf(mount->path()), IsEmpty());
+}
+
 // ---- Copies interrupted by a kill ----
 
 TEST(InterruptedCopy, LeavesNothingAfterTheNextStart)
@@ -563,4 +653,51 @@ TEST(InterruptedCopy, LeavesNothingAfterTheNextStart)
     EXPECT_EQ(QFileInfo(file).size(), qint64(1) << 30);
     EXPECT_EQ(contentOf(home.path("Downloads/Folder/inner.txt")), "inner");
     EXPECT_EQ(QFileInfo(home.path("Downloads/Folder/large.iso")).size(), qint64(1) << 30);
+}
+
+TEST(InterruptedCopy, StartUpRemovesOnlyItsOwnRecordsInItsOwnFolder)
+{
+    Testing::TempHome home;
+    const QString records = Platform::appDataFolder() + "/unfinished-copies";
+    // What a record names: a temporary a killed copy left, and one it did not.
+    const QString left = home.write("Volume/.sorvanta-partial-1a2b/inner.txt", "partial");
+    const QString keep = home.write("Volume/.sorvanta-partial-9f9f/inner.txt", "someone's");
+    const QByteArray leftTemporary = QFile::encodeName(home.path("Volume/.sorvanta-partial-1a2b"));
+    const QByteArray keptTemporary = QFile::encodeName(home.path("Volume/.sorvanta-partial-9f9f"));
+
+    // Stood in for by a link, the records folder names the user's own files: none is taken for
+    // a damaged record, and a file there with a record's name and content is not followed either.
+    home.write("Documents/thesis.odt", "thesis");
+    home.write("Documents/taxes-2024.pdf", "taxes");
+    home.write("Documents/00000000000000aa", leftTemporary);
+    ASSERT_TRUE(QFile::link(home.path("Documents"), records));
+    {
+        const AppStore start;
+    }
+    EXPECT_EQ(entriesOf(home.path("Documents")), (QStringList{"00000000000000aa", "taxes-2024.pdf", "thesis.odt"}));
+    EXPECT_EQ(contentOf(left), "partial");
+
+    // A real folder of someone else's is not ours to empty either.
+    ASSERT_TRUE(QFile::remove(records));
+    home.write(records.mid(home.root().size() + 1) + "/00000000000000aa", leftTemporary);
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(QFile::encodeName(records).constData(), 65534, 65534), 0);
+        {
+            const AppStore start;
+        }
+        EXPECT_EQ(entriesOf(records), QStringList{"00000000000000aa"});
+        EXPECT_EQ(contentOf(left), "partial");
+        ASSERT_EQ(::chown(QFile::encodeName(records).constData(), 0, 0), 0);
+    }
+
+    // In the real folder, only entries named as records are read; others stay, whatever they hold.
+    home.write(records.mid(home.root().size() + 1) + "/notes.txt", keptTemporary);
+    home.write(records.mid(home.root().size() + 1) + "/00000000000000AA", keptTemporary);
+    home.write(records.mid(home.root().size() + 1) + "/0000000000000bb", keptTemporary);
+    {
+        const AppStore start;
+    }
+    EXPECT_FALSE(QFileInfo::exists(home.path("Volume/.sorvanta-partial-1a2b")));
+    EXPECT_EQ(contentOf(keep), "someone's");
+    EXPECT_EQ(entriesOf(records), (QStringList{"00000000000000AA", "0000000000000bb", "notes.txt"}));
 }

@@ -4,6 +4,7 @@
 #include "Sorvanta/Platform/RecentlyUsed.h"
 #include "Sorvanta/Platform/ScreenshotFolder.h"
 
+#include "tests/support/OutsideFileUrls.h"
 #include "tests/support/Printers.h"
 #include "tests/support/TempHome.h"
 
@@ -145,6 +146,20 @@ TEST(RecentlyUsed, NewestStampPerFileAndPerApplication)
     EXPECT_TRUE(RecentlyUsed::read().files().isEmpty());
     home.write(".local/share/recently-used.xbel", xbel);
     EXPECT_EQ(RecentlyUsed::read().files().size(), 2);
+}
+
+TEST(RecentlyUsed, ReadsOnlyFileUrlsOfThisMachine)
+{
+    for (const Testing::OutsideFileUrl& c : Testing::outsideFileUrls) {
+        const QString url = Testing::outsideUrlText(c, QStringLiteral("/home/u"));
+        const QByteArray xbel = R"(<?xml version="1.0" encoding="UTF-8"?><xbel version="1.0"><bookmark href=")"
+            + url.toUtf8() + R"(" modified="2024-02-01T10:00:00Z"/></xbel>)";
+        const QList<FileUrl> files = RecentlyUsed::parse(xbel).files().keys();
+        if (c.local)
+            EXPECT_EQ(files, QList<FileUrl>{FileUrl::fromPath(QStringLiteral("/home/u/") + c.local)}) << c.what;
+        else
+            EXPECT_TRUE(files.isEmpty()) << c.what;
+    }
 }
 
 TEST(ScreenshotFolder, FirstSetAndExistingOfSpectacleFlameshotAndPictures)

@@ -24,24 +24,18 @@ ActivityViewModel::ActivityViewModel(QObject* parent)
 {
 }
 
-void ActivityViewModel::setStore(AppStore* store)
+void ActivityViewModel::follow(AppStore& store)
 {
-    if (m_store == store)
-        return;
-    if (m_store)
-        disconnect(m_store, nullptr, this, nullptr);
-    m_store = store;
-    if (m_store) {
-        connect(m_store, &AppStore::activityChanged, this, &ActivityViewModel::changed);
-        connect(m_store, &AppStore::freeBytesChanged, this, &ActivityViewModel::changed);
-    }
-    emit storeChanged();
+    Q_UNUSED(store);
+    followAll({&AppStore::activityChanged, &AppStore::freeBytesChanged}, &ActivityViewModel::changed);
+}
+
+void ActivityViewModel::storeSwitched()
+{
     emit changed();
 }
 
-QObject* ActivityViewModel::storeObject() const { return m_store; }
 
-void ActivityViewModel::setStoreObject(QObject* store) { setStore(qobject_cast<AppStore*>(store)); }
 
 QString ActivityViewModel::freedThisMonthText() const
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Sorvanta/Core/AppStore.h"
+#include "Sorvanta/Design/StoreFollower.h"
 
 #include <QColor>
 #include <QObject>
@@ -25,7 +26,7 @@ EntryStyle entryStyle(const QString& kind, int moveCount);
 // The figures above the activity list and the texts of its rows. The rows themselves come from
 // the store's activity model (days, names, times, sizes); what they say and how they look by
 // kind is decided here.
-class ActivityViewModel : public QObject {
+class ActivityViewModel : public QObject, public StoreFollower<ActivityViewModel> {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QObject* store READ storeObject WRITE setStoreObject NOTIFY storeChanged)
@@ -37,9 +38,6 @@ class ActivityViewModel : public QObject {
 public:
     explicit ActivityViewModel(QObject* parent = nullptr);
 
-    void setStore(AppStore* store);
-    QObject* storeObject() const;
-    void setStoreObject(QObject* store);
 
     QString freedThisMonthText() const;
     // Files of trash entries not put back, in plain digits.
@@ -61,7 +59,9 @@ signals:
     void changed();
 
 private:
-    QPointer<AppStore> m_store;
+    friend class StoreFollower<ActivityViewModel>;
+    void follow(AppStore& store);
+    void storeSwitched();
 };
 
 } // namespace Sorvanta::Activity

@@ -9,24 +9,18 @@ DuplicatesViewModel::DuplicatesViewModel(QObject* parent)
 {
 }
 
-void DuplicatesViewModel::setStore(AppStore* store)
+void DuplicatesViewModel::follow(AppStore& store)
 {
-    if (m_store == store)
-        return;
-    if (m_store)
-        disconnect(m_store, nullptr, this, nullptr);
-    m_store = store;
-    if (m_store) {
-        connect(m_store, &AppStore::duplicatesChanged, this, &DuplicatesViewModel::changed);
-        connect(m_store, &AppStore::phaseChanged, this, &DuplicatesViewModel::changed);
-    }
-    emit storeChanged();
+    Q_UNUSED(store);
+    followAll({&AppStore::duplicatesChanged, &AppStore::phaseChanged}, &DuplicatesViewModel::changed);
+}
+
+void DuplicatesViewModel::storeSwitched()
+{
     emit changed();
 }
 
-QObject* DuplicatesViewModel::storeObject() const { return m_store; }
 
-void DuplicatesViewModel::setStoreObject(QObject* store) { setStore(qobject_cast<AppStore*>(store)); }
 
 QString DuplicatesViewModel::body() const
 {

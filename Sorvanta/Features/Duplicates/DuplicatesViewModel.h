@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Sorvanta/Core/AppStore.h"
+#include "Sorvanta/Design/StoreFollower.h"
 
 #include <QObject>
 #include <QPointer>
@@ -13,7 +14,7 @@ namespace Sorvanta::Duplicates {
 // The duplicates screen's texts and choices over the store: which body shows, the header and
 // banner figures, the card texts, and the store calls behind its buttons. The groups come from
 // the store's duplicates model; nothing is kept here between changes.
-class DuplicatesViewModel : public QObject {
+class DuplicatesViewModel : public QObject, public StoreFollower<DuplicatesViewModel> {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QObject* store READ storeObject WRITE setStoreObject NOTIFY storeChanged)
@@ -26,9 +27,6 @@ class DuplicatesViewModel : public QObject {
 public:
     explicit DuplicatesViewModel(QObject* parent = nullptr);
 
-    void setStore(AppStore* store);
-    QObject* storeObject() const;
-    void setStoreObject(QObject* store);
 
     QString body() const;
     QString subtitle() const;
@@ -51,7 +49,9 @@ signals:
     void changed();
 
 private:
-    QPointer<AppStore> m_store;
+    friend class StoreFollower<DuplicatesViewModel>;
+    void follow(AppStore& store);
+    void storeSwitched();
 };
 
 } // namespace Sorvanta::Duplicates

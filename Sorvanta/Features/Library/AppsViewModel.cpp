@@ -31,20 +31,17 @@ QHash<int, QByteArray> AppTileModel::roleNames() const
 
 AppsViewModel::AppsViewModel(QObject* parent) : QObject(parent) {}
 
-void AppsViewModel::setStore(AppStore* store)
+void AppsViewModel::follow(AppStore& store)
 {
-    if (m_store == store)
-        return;
-    if (m_store)
-        disconnect(m_store, nullptr, this, nullptr);
-    m_store = store;
-    if (m_store)
-        connect(m_store, &AppStore::appsChanged, this, &AppsViewModel::rebuild);
+    connect(&store, &AppStore::appsChanged, this, &AppsViewModel::rebuild);
+}
+
+void AppsViewModel::storeSwitched()
+{
     // The page brings its icon provider into the engine that builds it.
     if (QQmlEngine* engine = qmlEngine(this); engine && !engine->imageProvider(QLatin1String(AppIconProvider::id)))
         engine->addImageProvider(QLatin1String(AppIconProvider::id), new AppIconProvider);
     rebuild();
-    emit storeChanged();
 }
 
 QString AppsViewModel::subtitle() const

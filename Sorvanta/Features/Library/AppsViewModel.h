@@ -2,6 +2,7 @@
 
 #include "Sorvanta/Core/AppListModel.h"
 #include "Sorvanta/Core/AppStore.h"
+#include "Sorvanta/Design/StoreFollower.h"
 
 #include <QObject>
 #include <QPointer>
@@ -27,7 +28,7 @@ public:
 
 // The apps page: the store's apps in its order, the count of those unused for more than 180
 // days, and opening an app as the desktop does.
-class AppsViewModel : public QObject {
+class AppsViewModel : public QObject, public StoreFollower<AppsViewModel> {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QObject* store READ storeObject WRITE setStoreObject NOTIFY storeChanged)
@@ -37,9 +38,6 @@ class AppsViewModel : public QObject {
 public:
     explicit AppsViewModel(QObject* parent = nullptr);
 
-    void setStore(AppStore* store);
-    QObject* storeObject() const { return m_store.data(); }
-    void setStoreObject(QObject* store) { setStore(qobject_cast<AppStore*>(store)); }
 
     QString subtitle() const;
     AppTileModel* apps() { return &m_apps; }
@@ -52,9 +50,11 @@ signals:
     void changed();
 
 private:
+    friend class StoreFollower<AppsViewModel>;
+    void follow(AppStore& store);
+    void storeSwitched();
     void rebuild();
 
-    QPointer<AppStore> m_store;
     AppTileModel m_apps;
 };
 

@@ -32,22 +32,18 @@ constexpr PileKind cardPiles[] = {PileKind::duplicates, PileKind::installers, Pi
 
 HomeViewModel::HomeViewModel(QObject* parent) : QObject(parent) {}
 
-void HomeViewModel::setStore(AppStore* store)
+void HomeViewModel::follow(AppStore& store)
 {
-    if (m_store == store)
-        return;
-    if (m_store)
-        disconnect(m_store, nullptr, this, nullptr);
-    m_store = store;
-    if (m_store) {
-        for (auto signal : {&AppStore::phaseChanged, &AppStore::filesChanged, &AppStore::freeBytesChanged,
-                            &AppStore::activityChanged, &AppStore::shelvesChanged, &AppStore::appsChanged,
-                            &AppStore::pilesChanged, &AppStore::duplicatesChanged, &AppStore::totalsChanged})
-            connect(m_store, signal, this, &HomeViewModel::changed);
-        connect(m_store, &AppStore::justLandedChanged, this, &HomeViewModel::followLanded);
-    }
+    followAll({&AppStore::phaseChanged, &AppStore::filesChanged, &AppStore::freeBytesChanged, &AppStore::activityChanged,
+               &AppStore::shelvesChanged, &AppStore::appsChanged, &AppStore::pilesChanged, &AppStore::duplicatesChanged,
+               &AppStore::totalsChanged},
+              &HomeViewModel::changed);
+    connect(&store, &AppStore::justLandedChanged, this, &HomeViewModel::followLanded);
+}
+
+void HomeViewModel::storeSwitched()
+{
     followLanded();
-    emit storeChanged();
 }
 
 bool HomeViewModel::scanning() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Sorvanta/Core/AppStore.h"
+#include "Sorvanta/Design/StoreFollower.h"
 #include "Sorvanta/Features/Library/LibraryFileModel.h"
 
 #include <QObject>
@@ -13,7 +14,7 @@ namespace Sorvanta::Library {
 // The home page: the greeting by the clock's hour, the file count and free space, the shelf and
 // apps folders, the four piles worth a sweep and the six newest arrivals, all followed from the
 // store. Its controls only move the store to another section or pile.
-class HomeViewModel : public QObject {
+class HomeViewModel : public QObject, public StoreFollower<HomeViewModel> {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QObject* store READ storeObject WRITE setStoreObject NOTIFY storeChanged)
@@ -34,9 +35,6 @@ public:
 
     explicit HomeViewModel(QObject* parent = nullptr);
 
-    void setStore(AppStore* store);
-    QObject* storeObject() const { return m_store.data(); }
-    void setStoreObject(QObject* store) { setStore(qobject_cast<AppStore*>(store)); }
 
     QString greeting() const;
     QString subtitle() const;
@@ -57,10 +55,12 @@ signals:
     void changed();
 
 private:
+    friend class StoreFollower<HomeViewModel>;
+    void follow(AppStore& store);
+    void storeSwitched();
     bool scanning() const;
     void followLanded();
 
-    QPointer<AppStore> m_store;
     LibraryFileModel m_landed;
 };
 

@@ -17,17 +17,14 @@ RecentViewModel::RecentViewModel(QObject* parent) : QObject(parent)
     }
 }
 
-void RecentViewModel::setStore(AppStore* store)
+void RecentViewModel::follow(AppStore& store)
 {
-    if (m_store == store)
-        return;
-    if (m_store)
-        disconnect(m_store, nullptr, this, nullptr);
-    m_store = store;
-    if (m_store)
-        connect(m_store, &AppStore::recentChanged, this, &RecentViewModel::rebuild);
+    connect(&store, &AppStore::recentChanged, this, &RecentViewModel::rebuild);
+}
+
+void RecentViewModel::storeSwitched()
+{
     rebuild();
-    emit storeChanged();
 }
 
 void RecentViewModel::setTimeZone(const QTimeZone& zone)

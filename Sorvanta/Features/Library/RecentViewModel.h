@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Sorvanta/Core/AppStore.h"
+#include "Sorvanta/Design/StoreFollower.h"
 #include "Sorvanta/Features/Library/LibraryFileModel.h"
 #include "Sorvanta/Features/Library/RecentRows.h"
 
@@ -14,7 +15,7 @@ namespace Sorvanta::Library {
 // The recent page: the store's recent files in "Today", "Yesterday" and "Earlier this week",
 // grouped against the clock's day each time the list changes. Each group shows at most `cap`
 // tiles; its count is of all its files.
-class RecentViewModel : public QObject {
+class RecentViewModel : public QObject, public StoreFollower<RecentViewModel> {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QObject* store READ storeObject WRITE setStoreObject NOTIFY storeChanged)
@@ -32,9 +33,6 @@ public:
 
     explicit RecentViewModel(QObject* parent = nullptr);
 
-    void setStore(AppStore* store);
-    QObject* storeObject() const { return m_store.data(); }
-    void setStoreObject(QObject* store) { setStore(qobject_cast<AppStore*>(store)); }
     // The zone whose days group the files; the system's unless a test sets one.
     void setTimeZone(const QTimeZone& zone);
 
@@ -52,10 +50,12 @@ signals:
     void columnsChanged();
 
 private:
+    friend class StoreFollower<RecentViewModel>;
+    void follow(AppStore& store);
+    void storeSwitched();
     void rebuild();
     void updateRows();
 
-    QPointer<AppStore> m_store;
     QTimeZone m_zone = QTimeZone::systemTimeZone();
     struct Group {
         QString title;

@@ -6,19 +6,15 @@ namespace Sorvanta::Library {
 
 ShelfViewModel::ShelfViewModel(QObject* parent) : QObject(parent) {}
 
-void ShelfViewModel::setStore(AppStore* store)
+void ShelfViewModel::follow(AppStore& store)
 {
-    if (m_store == store)
-        return;
-    if (m_store)
-        disconnect(m_store, nullptr, this, nullptr);
-    m_store = store;
-    if (m_store) {
-        connect(m_store, &AppStore::shelvesChanged, this, [this] { rebuild(true); });
-        connect(m_store, &AppStore::phaseChanged, this, &ShelfViewModel::changed);
-    }
+    connect(&store, &AppStore::shelvesChanged, this, [this] { rebuild(true); });
+    connect(&store, &AppStore::phaseChanged, this, &ShelfViewModel::changed);
+}
+
+void ShelfViewModel::storeSwitched()
+{
     rebuild();
-    emit storeChanged();
 }
 
 void ShelfViewModel::setKind(const QString& raw)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Sorvanta/Core/AppStore.h"
+#include "Sorvanta/Design/StoreFollower.h"
 #include "Sorvanta/Features/Library/LibraryFileModel.h"
 #include "Sorvanta/Features/Library/SortOrder.h"
 
@@ -14,7 +15,7 @@ namespace Sorvanta::Library {
 // The shelf page: one shelf of the store in the chosen order, at most `cap` files of it.
 // `kind` and `sort` take raw values ("clips", "Name"); the sort starts at "Date" and lives as long
 // as this object.
-class ShelfViewModel : public QObject {
+class ShelfViewModel : public QObject, public StoreFollower<ShelfViewModel> {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QObject* store READ storeObject WRITE setStoreObject NOTIFY storeChanged)
@@ -35,9 +36,6 @@ public:
 
     explicit ShelfViewModel(QObject* parent = nullptr);
 
-    void setStore(AppStore* store);
-    QObject* storeObject() const { return m_store.data(); }
-    void setStoreObject(QObject* store) { setStore(qobject_cast<AppStore*>(store)); }
 
     QString kind() const { return Shelves::rawValue(m_kind); }
     void setKind(const QString& raw);
@@ -59,12 +57,14 @@ signals:
     void changed();
 
 private:
+    friend class StoreFollower<ShelfViewModel>;
+    void follow(AppStore& store);
+    void storeSwitched();
     bool scanning() const;
     // The shelf's files in the chosen order: `inPlace` follows a change of the store row by row,
     // so the page keeps its place; a new shelf or order starts the list afresh.
     void rebuild(bool inPlace = false);
 
-    QPointer<AppStore> m_store;
     ShelfKind m_kind = ShelfKind::pictures;
     SortOrder m_sort = SortOrder::date;
     LibraryFileModel m_files;

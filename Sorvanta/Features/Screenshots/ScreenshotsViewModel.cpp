@@ -13,26 +13,19 @@ ScreenshotsViewModel::ScreenshotsViewModel(QObject* parent)
 {
 }
 
-void ScreenshotsViewModel::setStore(AppStore* store)
+void ScreenshotsViewModel::follow(AppStore& store)
 {
-    if (m_store == store)
-        return;
-    if (m_store)
-        disconnect(m_store, nullptr, this, nullptr);
-    m_store = store;
-    if (m_store) {
-        connect(m_store, &AppStore::screenshotsChanged, this, &ScreenshotsViewModel::rebuild);
-        connect(m_store, &AppStore::textsChanged, this, &ScreenshotsViewModel::rebuild);
-        connect(m_store, &AppStore::phaseChanged, this, &ScreenshotsViewModel::changed);
-        connect(m_store, &AppStore::pilesChanged, this, &ScreenshotsViewModel::changed);
-    }
-    rebuild();
-    emit storeChanged();
+    Q_UNUSED(store);
+    followAll({&AppStore::screenshotsChanged, &AppStore::textsChanged}, &ScreenshotsViewModel::rebuild);
+    followAll({&AppStore::phaseChanged, &AppStore::pilesChanged}, &ScreenshotsViewModel::changed);
 }
 
-QObject* ScreenshotsViewModel::storeObject() const { return m_store; }
+void ScreenshotsViewModel::storeSwitched()
+{
+    rebuild();
+}
 
-void ScreenshotsViewModel::setStoreObject(QObject* store) { setStore(qobject_cast<AppStore*>(store)); }
+
 
 void ScreenshotsViewModel::setOnlyText(bool on)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Sorvanta/Core/AppStore.h"
+#include "Sorvanta/Design/StoreFollower.h"
 #include "Sorvanta/Core/StoreListModel.h"
 #include "Sorvanta/Features/Screenshots/ScreenshotMonths.h"
 
@@ -31,7 +32,7 @@ struct ScreenshotRow {
 //
 // Row roles: `kind` ("heading" or "tiles"), `heading`, `countText`, and `tiles`, a list of maps
 // {url, name, caption, tooltip, hasText}.
-class ScreenshotsViewModel : public RecordListModel<ScreenshotRow> {
+class ScreenshotsViewModel : public RecordListModel<ScreenshotRow>, public StoreFollower<ScreenshotsViewModel> {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QObject* store READ storeObject WRITE setStoreObject NOTIFY storeChanged)
@@ -50,9 +51,6 @@ public:
 
     explicit ScreenshotsViewModel(QObject* parent = nullptr);
 
-    void setStore(AppStore* store);
-    QObject* storeObject() const;
-    void setStoreObject(QObject* store);
 
     bool onlyText() const { return m_onlyText; }
     void setOnlyText(bool on);
@@ -83,10 +81,12 @@ signals:
     void changed();
 
 private:
+    friend class StoreFollower<ScreenshotsViewModel>;
+    void follow(AppStore& store);
+    void storeSwitched();
     void rebuild();
     QVariantMap tile(const FileItem& file) const;
 
-    QPointer<AppStore> m_store;
     bool m_onlyText = false;
     int m_columns = 4;
     QList<FileItem> m_shown;

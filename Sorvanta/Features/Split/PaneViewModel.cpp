@@ -142,22 +142,29 @@ void PaneViewModel::copyTo(int row)
 
 bool PaneViewModel::accepts(const QList<QUrl>& urls)
 {
-    if (urls.isEmpty())
-        return false;
-    for (const QUrl& url : urls)
-        if (!url.isLocalFile() || FileUrl::fromQUrl(url).isEmpty())
-            return false;
-    return true;
+    return !localFiles(urls).isEmpty();
+}
+
+QList<FileUrl> PaneViewModel::localFiles(const QList<QUrl>& urls)
+{
+    // One URL that names no file here refuses the whole drop: moving the rest would act on
+    // a selection the user did not make.
+    QList<FileUrl> files;
+    files.reserve(urls.size());
+    for (const QUrl& url : urls) {
+        const std::optional<FileUrl> file = localFileFromUrl(url);
+        if (!file)
+            return {};
+        files.append(*file);
+    }
+    return files;
 }
 
 bool PaneViewModel::drop(const QList<QUrl>& urls, bool copy)
 {
-    if (!accepts(urls) || !m_store)
+    const QList<FileUrl> files = localFiles(urls);
+    if (files.isEmpty() || !m_store)
         return false;
-    QList<FileUrl> files;
-    files.reserve(urls.size());
-    for (const QUrl& url : urls)
-        files.append(FileUrl::fromQUrl(url));
     transfer(files, m_pane->folder(), copy);
     return true;
 }

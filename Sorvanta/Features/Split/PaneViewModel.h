@@ -78,6 +78,8 @@ signals:
 private:
     void show(const FileUrl& folder);
     void transfer(const QList<FileUrl>& urls, const FileUrl& folder, bool copy);
+    // Every dropped URL as a file here, or none when any of them is not one.
+    static QList<FileUrl> localFiles(const QList<QUrl>& urls);
 
     Pane* m_pane;
     Pane* m_other;

@@ -7,28 +7,22 @@ SmartRenameViewModel::SmartRenameViewModel(QObject* parent)
 {
 }
 
-void SmartRenameViewModel::setStore(AppStore* store)
+void SmartRenameViewModel::follow(AppStore& store)
 {
-    if (m_store == store)
-        return;
-    if (m_store)
-        disconnect(m_store, nullptr, this, nullptr);
-    m_store = store;
-    if (m_store) {
-        // Texts that arrive while the sheet is open change the plan but tick nothing.
-        connect(m_store, &AppStore::textsChanged, this, &SmartRenameViewModel::replan);
-        connect(m_store, &AppStore::renameFilesChanged, this, [this] {
-            if (m_store->renameFiles() && *m_store->renameFiles() != m_files)
-                present();
-        });
-    }
-    present();
-    emit storeChanged();
+    // Texts that arrive while the sheet is open change the plan but tick nothing.
+    connect(&store, &AppStore::textsChanged, this, &SmartRenameViewModel::replan);
+    connect(&store, &AppStore::renameFilesChanged, this, [this] {
+        if (m_store->renameFiles() && *m_store->renameFiles() != m_files)
+            present();
+    });
 }
 
-QObject* SmartRenameViewModel::storeObject() const { return m_store; }
+void SmartRenameViewModel::storeSwitched()
+{
+    present();
+}
 
-void SmartRenameViewModel::setStoreObject(QObject* store) { setStore(qobject_cast<AppStore*>(store)); }
+
 
 void SmartRenameViewModel::present()
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Sorvanta/Core/AppStore.h"
+#include "Sorvanta/Design/StoreFollower.h"
 #include "Sorvanta/Features/Split/SmartRenamePlan.h"
 
 #include <QAbstractListModel>
@@ -14,7 +15,7 @@ namespace Sorvanta::Split {
 // The smart rename sheet's state for one presentation: the offered files (the store's
 // `renameFiles` when the store is handed in), the three options, the ticked files, and the plan
 // as rows. The plan is made again on every change of an option, a tick or the store's texts.
-class SmartRenameViewModel : public QAbstractListModel {
+class SmartRenameViewModel : public QAbstractListModel, public StoreFollower<SmartRenameViewModel> {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QObject* store READ storeObject WRITE setStoreObject NOTIFY storeChanged)
@@ -30,9 +31,6 @@ public:
 
     explicit SmartRenameViewModel(QObject* parent = nullptr);
 
-    void setStore(AppStore* store);
-    QObject* storeObject() const;
-    void setStoreObject(QObject* store);
 
     bool useText() const { return m_options.useText; }
     bool useDate() const { return m_options.useDate; }
@@ -64,12 +62,14 @@ signals:
     void planChanged();
 
 private:
+    friend class StoreFollower<SmartRenameViewModel>;
+    void follow(AppStore& store);
+    void storeSwitched();
     // A fresh presentation: the store's offered files, the files with text ticked.
     void present();
     void replan();
     bool isReady(const RenameRow& row) const;
 
-    QPointer<AppStore> m_store;
     QList<FileItem> m_files;
     RenameOptions m_options;
     QSet<FileUrl> m_picked;

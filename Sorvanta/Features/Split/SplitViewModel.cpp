@@ -30,33 +30,22 @@ SplitViewModel::SplitViewModel(QObject* parent, std::shared_ptr<const Platform::
     connect(&m_right, &Pane::selectionChanged, this, &SplitViewModel::refreshCanTransfer);
 }
 
-void SplitViewModel::setStore(AppStore* store)
+void SplitViewModel::follow(AppStore& store)
 {
-    if (store == m_store)
-        return;
-    disconnect(m_fileOps);
-    m_store = store;
-    m_leftView.setStore(store);
-    m_rightView.setStore(store);
-    if (m_store) {
-        // Every move, copy, rename and put-back, made here or elsewhere, can change either folder.
-        m_fileOps = connect(m_store, &AppStore::fileOpsVersionChanged, this, [this] {
-            if (m_shown)
-                reloadBoth();
-        });
-    }
-    emit storeChanged();
+    // Every move, copy, rename and put-back, made here or elsewhere, can change either folder.
+    connect(&store, &AppStore::fileOpsVersionChanged, this, [this] {
+        if (m_shown)
+            reloadBoth();
+    });
 }
 
-QObject* SplitViewModel::storeObject() const
+void SplitViewModel::storeSwitched()
 {
-    return m_store;
+    m_leftView.setStore(m_store);
+    m_rightView.setStore(m_store);
 }
 
-void SplitViewModel::setStoreObject(QObject* store)
-{
-    setStore(qobject_cast<AppStore*>(store));
-}
+
 
 bool SplitViewModel::canTransfer() const
 {

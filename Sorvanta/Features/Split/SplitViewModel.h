@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Sorvanta/Core/AppStore.h"
+#include "Sorvanta/Design/StoreFollower.h"
 #include "Sorvanta/Features/Split/Pane.h"
 #include "Sorvanta/Features/Split/PaneViewModel.h"
 
@@ -17,7 +18,7 @@ namespace Sorvanta::Split {
 // The two-pane mover: the two panes (Downloads on the left, Documents on the right, the left
 // one the source of Move and Copy), the middle buttons, and both panes listed again after every
 // file operation of the store while the screen is shown. A new screen starts afresh.
-class SplitViewModel : public QObject {
+class SplitViewModel : public QObject, public StoreFollower<SplitViewModel> {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QObject* store READ storeObject WRITE setStoreObject NOTIFY storeChanged)
@@ -39,9 +40,6 @@ public:
                             std::shared_ptr<const Platform::FileMetadataReader> metadata = {});
 
     AppStore* store() const { return m_store; }
-    void setStore(AppStore* store);
-    QObject* storeObject() const;
-    void setStoreObject(QObject* store);
 
     Pane& left() { return m_left; }
     Pane& right() { return m_right; }
@@ -75,13 +73,14 @@ signals:
     void canTransferChanged();
 
 private:
+    friend class StoreFollower<SplitViewModel>;
+    void follow(AppStore& store);
+    void storeSwitched();
     void setActiveLeft(bool left);
     void transfer(bool copy);
     void reloadBoth();
     void refreshCanTransfer();
 
-    QPointer<AppStore> m_store;
-    QMetaObject::Connection m_fileOps;
     Pane m_left;
     Pane m_right;
     PaneViewModel m_leftView;

@@ -13,40 +13,26 @@ SweepViewModel::SweepViewModel(QObject* parent) : QObject(parent)
     connect(&m_total, &CountingTotal::textChanged, this, &SweepViewModel::totalTextChanged);
 }
 
-void SweepViewModel::setStore(AppStore* store)
+void SweepViewModel::follow(AppStore& store)
 {
-    if (store == m_store)
-        return;
-    for (const QMetaObject::Connection& c : std::as_const(m_connections))
-        disconnect(c);
-    m_connections.clear();
-    m_store = store;
-    m_chips.setStore(store);
-    if (store) {
-        for (auto signal : {&AppStore::phaseChanged, &AppStore::progressChanged, &AppStore::pilesChanged,
-                            &AppStore::duplicatesChanged, &AppStore::selectedPileChanged,
-                            &AppStore::sectionChanged, &AppStore::checkedChanged,
-                            &AppStore::justClearedChanged})
-            m_connections << connect(store, signal, this, &SweepViewModel::refresh);
-        for (auto signal : {&AppStore::phaseChanged, &AppStore::pilesChanged, &AppStore::duplicatesChanged})
-            m_connections << connect(store, signal, this, &SweepViewModel::refreshTotal);
-    }
+    Q_UNUSED(store);
+    followAll({&AppStore::phaseChanged, &AppStore::progressChanged, &AppStore::pilesChanged, &AppStore::duplicatesChanged,
+               &AppStore::selectedPileChanged, &AppStore::sectionChanged, &AppStore::checkedChanged,
+               &AppStore::justClearedChanged},
+              &SweepViewModel::refresh);
+    followAll({&AppStore::phaseChanged, &AppStore::pilesChanged, &AppStore::duplicatesChanged}, &SweepViewModel::refreshTotal);
+}
+
+void SweepViewModel::storeSwitched()
+{
+    m_chips.setStore(m_store);
     // A screen built over a store that already holds piles shows their total at once.
-    m_total.jumpTo(store && !scanning() ? store->sweepTotal() : 0);
+    m_total.jumpTo(m_store && !scanning() ? m_store->sweepTotal() : 0);
     refreshTotal();
-    emit storeChanged();
     refresh();
 }
 
-QObject* SweepViewModel::storeObject() const
-{
-    return m_store.data();
-}
 
-void SweepViewModel::setStoreObject(QObject* store)
-{
-    setStore(qobject_cast<AppStore*>(store));
-}
 
 void SweepViewModel::refresh()
 {

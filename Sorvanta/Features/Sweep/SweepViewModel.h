@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Sorvanta/Core/AppStore.h"
+#include "Sorvanta/Design/StoreFollower.h"
 #include "Sorvanta/Core/Models.h"
 #include "Sorvanta/Features/Sweep/CountingTotal.h"
 #include "Sorvanta/Features/Sweep/PileChipListModel.h"
@@ -18,7 +19,7 @@ namespace Sorvanta::Sweep {
 // Everything the sweep screen shows, worked out from the store, and the store calls its
 // controls make. The screen keeps no state of its own: every figure and text here follows the
 // store on each change, and every action goes through the store.
-class SweepViewModel : public QObject {
+class SweepViewModel : public QObject, public StoreFollower<SweepViewModel> {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QObject* store READ storeObject WRITE setStoreObject NOTIFY storeChanged)
@@ -62,9 +63,6 @@ public:
     explicit SweepViewModel(QObject* parent = nullptr);
 
     AppStore* store() const { return m_store; }
-    void setStore(AppStore* store);
-    QObject* storeObject() const;
-    void setStoreObject(QObject* store);
 
     bool scanning() const;
     const QString& totalText() const { return m_total.text(); }
@@ -111,6 +109,9 @@ signals:
     void totalTextChanged();
 
 private:
+    friend class StoreFollower<SweepViewModel>;
+    void follow(AppStore& store);
+    void storeSwitched();
     const QList<SweepItem>& items() const;
     qsizetype itemCount() const { return items().size(); }
     qsizetype tickedCount() const { return m_tickedCount; }
@@ -120,8 +121,6 @@ private:
     void refresh();
     void refreshTotal();
 
-    QPointer<AppStore> m_store;
-    QList<QMetaObject::Connection> m_connections;
     PileChipListModel m_chips;
     CountingTotal m_total;
     qsizetype m_tickedCount = 0;

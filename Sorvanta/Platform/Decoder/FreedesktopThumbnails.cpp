@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
+#include <QRandomGenerator>
 #include <QUrl>
 
 #include <cerrno>
@@ -48,6 +49,52 @@ bool makePrivateFolders(const QString& folder)
     return ::mkdir(path.constData(), 0700) == 0 || errno == EEXIST;
 }
 
+// The folder `name` inside the open folder `parent`, opened, when it is a real folder (not a
+// link to one) of the user's own; with `create`, made private to the owner when missing. -1
+// otherwise. Closes `parent`.
+int openOwnFolder(int parent, const char* name, bool create)
+{
+    if (parent < 0)
+        return -1;
+    constexpr int flags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+    int fd = ::openat(parent, name, flags);
+    if (fd < 0 && errno == ENOENT && create && (::mkdirat(parent, name, 0700) == 0 || errno == EEXIST))
+        fd = ::openat(parent, name, flags);
+    ::close(parent);
+    struct stat info;
+    if (fd >= 0 && (::fstat(fd, &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::geteuid())) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// The cache's folder of x-large entries, opened. The cache home may be a link (people move it to
+// another disk), but the thumbnails folder and the size folder must be the user's own real
+// folders: through a link or a folder of someone else's, entries would land in, or be read from,
+// a place another chose. -1 when they are not, or (without `create`) are missing.
+int openEntryFolder(bool create)
+{
+    const QString home = cacheHome();
+    if (create && !makePrivateFolders(home))
+        return -1;
+    const int cache = ::open(QFile::encodeName(home).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    return openOwnFolder(openOwnFolder(cache, "thumbnails", create), "x-large", create);
+}
+
+// A new file of a name of its own in the open folder, readable by the owner only; -1 when none
+// could be made. Its name is left in `name`.
+int createTemporary(int folder, QByteArray* name)
+{
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        *name = ".sorvanta-" + QByteArray::number(QRandomGenerator::system()->generate64(), 36);
+        const int fd = ::openat(folder, name->constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    return -1;
+}
+
 QByteArray encodedPng(const QImage& image)
 {
     QByteArray bytes;
@@ -76,8 +123,13 @@ bool writeAll(int fd, const QByteArray& bytes)
 } // namespace
 
 FreedesktopThumbnails::FreedesktopThumbnails(const QString& path, qint64 mtime)
-    : m_uri(uriOf(path)), m_entry(entryPathFor(path)), m_mtime(mtime)
+    : m_uri(uriOf(path)), m_name(entryNameFor(path)), m_mtime(mtime)
 {
+}
+
+QByteArray FreedesktopThumbnails::entryNameFor(const QString& path)
+{
+    return QCryptographicHash::hash(uriOf(path), QCryptographicHash::Md5).toHex() + ".png";
 }
 
 QByteArray FreedesktopThumbnails::uriOf(const QString& path)
@@ -87,15 +139,34 @@ QByteArray FreedesktopThumbnails::uriOf(const QString& path)
 
 QString FreedesktopThumbnails::entryPathFor(const QString& path)
 {
-    const QByteArray digest = QCryptographicHash::hash(uriOf(path), QCryptographicHash::Md5).toHex();
-    return thumbnailFolder() + QStringLiteral("/x-large/") + QString::fromLatin1(digest) + QStringLiteral(".png");
+    return thumbnailFolder() + QStringLiteral("/x-large/") + QString::fromLatin1(entryNameFor(path));
+}
+
+int FreedesktopThumbnails::openEntry() const
+{
+    const int folder = openEntryFolder(false);
+    if (folder < 0)
+        return -1;
+    // Not through a link, and never waiting on a pipe or a device that stands in the entry's place.
+    const int fd = ::openat(folder, m_name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    ::close(folder);
+    struct stat info;
+    if (fd >= 0 && (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > largestEntry)) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
 }
 
 QImage FreedesktopThumbnails::read() const
 {
-    QFile file(m_entry);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > largestEntry)
+    const int fd = openEntry();
+    QFile file;
+    if (fd < 0 || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        if (fd >= 0)
+            ::close(fd);
         return {};
+    }
     QImageReader reader(&file, "png");
     const QSize size = reader.size();
     if (!size.isValid() || size.width() > 4 * side || size.height() > 4 * side)
@@ -121,19 +192,23 @@ bool FreedesktopThumbnails::write(const QImage& picture) const
     image.setText(QStringLiteral("Thumb::MTime"), QString::number(m_mtime));
     image.setText(QStringLiteral("Software"), QStringLiteral("Sorvanta"));
     const QByteArray png = encodedPng(image);
-    const QString folder = QFileInfo(m_entry).path();
-    if (png.isEmpty() || !makePrivateFolders(folder))
+    if (png.isEmpty())
         return false;
-    QByteArray temporary = QFile::encodeName(folder + QStringLiteral("/.sorvanta-XXXXXX"));
-    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC); // mode 0600
-    if (fd < 0)
+    const int folder = openEntryFolder(true);
+    if (folder < 0)
         return false;
-    const bool written = writeAll(fd, png) && ::fchmod(fd, 0600) == 0;
-    const bool closed = ::close(fd) == 0;
-    if (written && closed && ::rename(temporary.constData(), QFile::encodeName(m_entry).constData()) == 0)
-        return true;
-    ::unlink(temporary.constData());
-    return false;
+    QByteArray temporary;
+    const int fd = createTemporary(folder, &temporary);
+    bool stored = false;
+    if (fd >= 0) {
+        const bool written = writeAll(fd, png) && ::fchmod(fd, 0600) == 0;
+        const bool closed = ::close(fd) == 0;
+        stored = written && closed && ::renameat(folder, temporary.constData(), folder, m_name.constData()) == 0;
+        if (!stored)
+            ::unlinkat(folder, temporary.constData(), 0);
+    }
+    ::close(folder);
+    return stored;
 }
 
 } // namespace Sorvanta::Decoder

@@ -19,17 +19,25 @@ public:
     // Where the file's x-large entry lies.
     static QString entryPathFor(const QString& path);
 
-    // The picture of a valid entry; a null image when there is none or it belongs to another
-    // version of the file.
+    // The picture of a valid entry; a null image when there is none, it belongs to another
+    // version of the file, or it or its folders are not what they should be (see write).
     QImage read() const;
     // Stores the picture (scaled to at most 512 pixels) as the file's entry: a PNG carrying its
     // keys, written to a temporary name beside it and renamed over it, readable by the owner
-    // only, in folders only the owner can enter. False when it could not be written.
+    // only, in folders only the owner can enter. The thumbnails folder and its size folder must
+    // be real folders of the user's own (the cache home may be a link). False when it could not
+    // be written.
     bool write(const QImage& picture) const;
 
 private:
+    // The entry's name in its folder.
+    static QByteArray entryNameFor(const QString& path);
+    // The entry, opened for reading, when it is a regular file of a sane size in the user's own
+    // cache folders; -1 otherwise.
+    int openEntry() const;
+
     QByteArray m_uri;
-    QString m_entry;
+    QByteArray m_name;
     qint64 m_mtime;
 };
 

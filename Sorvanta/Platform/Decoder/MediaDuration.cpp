@@ -1,24 +1,12 @@
 #include "Sorvanta/Platform/Decoder/MediaDuration.h"
 
-#include "Sorvanta/Platform/Decoder/Sandbox.h"
-
-#include <QFile>
-
-extern "C" {
-#include <libavformat/avformat.h>
-}
-
-#include <memory>
+#include "Sorvanta/Platform/Decoder/MediaInput.h"
 
 namespace Sorvanta::Decoder {
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-struct InputCloser {
-    void operator()(AVFormatContext* context) const { avformat_close_input(&context); }
-};
 
 // libavformat asks this between reads; a non-zero answer ends the open or the probe.
 int pastDeadline(void* opaque)
@@ -28,20 +16,12 @@ int pastDeadline(void* opaque)
 
 } // namespace
 
-std::optional<double> mediaDuration(int fd, std::chrono::milliseconds patience)
+std::optional<double> mediaDuration(int fd, Shelves::MediaKind kind, std::chrono::milliseconds patience)
 {
-    av_log_set_level(AV_LOG_QUIET);
-    const QByteArray path = QFile::encodeName(descriptorPath(fd));
     Clock::time_point deadline = Clock::now() + patience;
-    AVFormatContext* rawInput = avformat_alloc_context();
-    if (!rawInput)
-        return std::nullopt;
-    rawInput->interrupt_callback = AVIOInterruptCB{&pastDeadline, &deadline};
-    // On failure the context is freed by the call.
-    if (avformat_open_input(&rawInput, path.constData(), nullptr, nullptr) != 0)
-        return std::nullopt;
-    const std::unique_ptr<AVFormatContext, InputCloser> input(rawInput);
-    if (avformat_find_stream_info(input.get(), nullptr) < 0)
+    const AVIOInterruptCB interrupt{&pastDeadline, &deadline};
+    const MediaInput input = openMedia(fd, kind, &interrupt);
+    if (!input)
         return std::nullopt;
     if (input->duration == AV_NOPTS_VALUE || input->duration < 0)
         return std::nullopt;

@@ -15,20 +15,24 @@ namespace Sorvanta::Decoder {
 
 namespace {
 
+// Where the engine looks for its models: TESSDATA_PREFIX alone when it is set.
 QStringList dataFolders()
 {
-    QStringList folders;
     const QByteArray prefix = qgetenv("TESSDATA_PREFIX");
     if (!prefix.isEmpty())
-        folders << QFile::decodeName(prefix);
-    folders << QStringLiteral("/usr/share/tesseract-ocr/5/tessdata") << QStringLiteral("/usr/share/tessdata");
-    return folders;
+        return {QFile::decodeName(prefix)};
+    return {QStringLiteral("/usr/share/tesseract-ocr/5/tessdata"), QStringLiteral("/usr/share/tessdata")};
+}
+
+QString modelFile(const QString& language)
+{
+    return language + QStringLiteral(".traineddata");
 }
 
 bool installed(const QString& language)
 {
     for (const QString& folder : dataFolders())
-        if (QFileInfo::exists(QDir(folder).filePath(language + QStringLiteral(".traineddata"))))
+        if (QFileInfo::exists(QDir(folder).filePath(modelFile(language))))
             return true;
     return false;
 }
@@ -83,11 +87,25 @@ tesseract::TessBaseAPI* Recogniser::engine(bool accurate)
     return slot.get();
 }
 
-QString Recogniser::recognise(const QImage& image, bool accurate)
+QString Recogniser::whyUnavailable() const
+{
+    QStringList missing;
+    for (const QString& language : m_languages.split(QLatin1Char('+')))
+        if (!installed(language))
+            missing << modelFile(language);
+    const QString folders = dataFolders().join(QStringLiteral(", "));
+    if (missing.isEmpty())
+        return QStringLiteral("the model %1 in %2 cannot be loaded").arg(modelFile(m_languages), folders);
+    return QStringLiteral("the model %1 is missing from %2").arg(missing.join(QStringLiteral(", ")), folders);
+}
+
+std::optional<QString> Recogniser::recognise(const QImage& image, bool accurate)
 {
     tesseract::TessBaseAPI* api = engine(accurate);
-    if (!api || image.isNull())
-        return {};
+    if (!api)
+        return std::nullopt;
+    if (image.isNull())
+        return QString();
     QImage gray;
     if (image.hasAlphaChannel()) {
         // Transparent pixels read as black otherwise, and dark text on them vanishes.

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 namespace tesseract {
 class TessBaseAPI;
@@ -18,8 +19,11 @@ public:
     Recogniser();
     ~Recogniser();
 
-    // The lines read with a confidence above 0.3, in reading order, joined by newlines.
-    QString recognise(const QImage& image, bool accurate);
+    // The lines read with a confidence above 0.3, in reading order, joined by newlines; nothing
+    // when the engine cannot start (its model is missing or unreadable).
+    std::optional<QString> recognise(const QImage& image, bool accurate);
+    // Why the engine cannot start: the model it lacks and where it looked for it.
+    QString whyUnavailable() const;
 
 private:
     tesseract::TessBaseAPI* engine(bool accurate);

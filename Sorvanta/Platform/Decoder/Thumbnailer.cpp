@@ -23,19 +23,18 @@ bool startsAsPdf(int fd)
     return ::pread(fd, head, sizeof head, 0) == 5 && std::memcmp(head, "%PDF-", 5) == 0;
 }
 
-bool looksLikePdf(int fd)
+// A new picture is made only by the decoder of the file's kind, as its extension names it: a
+// stranger's file reaches no PDF parser, demuxer or codec that its name does not ask for, and a
+// file of any other kind gets none.
+QImage madeHere(int fd, Shelves::MediaKind kind)
 {
-    // Readers accept the marker anywhere in the first kilobyte.
-    char head[1024];
-    const ssize_t got = ::pread(fd, head, sizeof head, 0);
-    return got > 0 && QByteArray::fromRawData(head, int(got)).contains("%PDF-");
-}
-
-QImage madeHere(int fd)
-{
-    if (looksLikePdf(fd))
-        return pdfFirstPage(fd, FreedesktopThumbnails::side);
-    return videoFrame(fd, FreedesktopThumbnails::side);
+    switch (kind) {
+    case Shelves::MediaKind::pdf: return pdfFirstPage(fd, FreedesktopThumbnails::side);
+    case Shelves::MediaKind::video:
+    case Shelves::MediaKind::audio: return mediaPicture(fd, kind, FreedesktopThumbnails::side);
+    case Shelves::MediaKind::none: break;
+    }
+    return {};
 }
 
 QImage shrunk(const QImage& image)
@@ -47,7 +46,7 @@ QImage shrunk(const QImage& image)
 
 } // namespace
 
-QImage thumbnail(int fd, const QString& path)
+QImage thumbnail(int fd, const QString& path, Shelves::MediaKind kind)
 {
     // Images first, from the full picture, so a stale embedded preview never shows. (No image
     // format starts as a PDF does, so asking every image reader about one is skipped.)
@@ -61,7 +60,7 @@ QImage thumbnail(int fd, const QString& path)
     image = cache.read();
     if (!image.isNull())
         return shrunk(image);
-    image = madeHere(fd);
+    image = madeHere(fd, kind);
     if (image.isNull())
         return {};
     cache.write(image);

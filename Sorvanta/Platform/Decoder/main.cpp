@@ -3,6 +3,8 @@
 // loop, costs only this process (the app kills it and starts another). The channel to the app
 // arrives as standard input; `--utility` makes it a thumbnail worker, a little ahead of the
 // background work in the processor's and the disk's queues.
+#include "Sorvanta/Core/FileUrl.h"
+#include "Sorvanta/Core/Models.h"
 #include "Sorvanta/Platform/Decoder/ImageLoader.h"
 #include "Sorvanta/Platform/Decoder/MediaDuration.h"
 #include "Sorvanta/Platform/Decoder/PdfText.h"
@@ -48,6 +50,12 @@ void actOutTestFile(const QString& path)
 }
 #endif
 
+// What the file's name says it holds, by the library's own table of extensions.
+Sorvanta::Shelves::MediaKind kindOf(const QString& path)
+{
+    return Sorvanta::Shelves::mediaKind(Sorvanta::FileUrl::fromPath(path).lowerExtension());
+}
+
 // The answer to one request, as the protocol describes it.
 QByteArray answerTo(char job, const QString& path, std::uint32_t cpuSeconds, Recogniser& recogniser)
 {
@@ -63,12 +71,15 @@ QByteArray answerTo(char job, const QString& path, std::uint32_t cpuSeconds, Rec
     } else if (job == Protocol::accurateJob || job == Protocol::fastJob) {
         const bool accurate = job == Protocol::accurateJob;
         const QImage image = loadDownscaled(fd, accurate ? accurateSide : fastSide);
-        answer = recogniser.recognise(image, accurate).toUtf8();
+        if (const std::optional<QString> text = recogniser.recognise(image, accurate))
+            answer = text->toUtf8();
+        else
+            answer = Protocol::unavailableMark + recogniser.whyUnavailable().toUtf8();
     } else if (job == Protocol::thumbnailJob) {
-        answer = pixelsMessage(thumbnail(fd, path));
+        answer = pixelsMessage(thumbnail(fd, path, kindOf(path)));
     } else if (job == Protocol::durationJob) {
         // A probe that waits on a slow disk uses no CPU time: the wall clock ends it too.
-        if (const auto seconds = mediaDuration(fd, std::chrono::seconds(cpuSeconds)))
+        if (const auto seconds = mediaDuration(fd, kindOf(path), std::chrono::seconds(cpuSeconds)))
             Protocol::appendDouble(&answer, *seconds);
     }
     ::close(fd);

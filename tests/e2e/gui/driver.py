@@ -336,8 +336,14 @@ class Session:
         return ids[-1] if ids else None
 
     def activate_window(self, title):
-        wid = wait_for(lambda: self.window_id(title), what=f"window {title!r}")
+        """Gives the window the focus and waits until the app says it has it, so that keys sent
+        next reach it. Only a window on screen will do: before the main window is mapped, a
+        search by its title finds the app's helper window alone."""
+        wid = wait_for(lambda: (self.window_ids(title, on_screen=True) or [None])[-1], what=f"window {title!r} on screen")
         subprocess.run(["xdotool", "windowactivate", "--sync", wid], env=self.env, stderr=subprocess.DEVNULL)
+        active = self._pyatspi.STATE_ACTIVE
+        wait_for(lambda: any(w.name == title and w.getState().contains(active) for w in self.windows()), timeout=10,
+                 what=f"window {title!r} to have the focus")
         return wid
 
     # -- pictures --------------------------------------------------------------------------

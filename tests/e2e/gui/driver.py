@@ -100,6 +100,10 @@ class Session:
         self.env["DISPLAY"] = ":" + display
         os.environ["DISPLAY"] = self.env["DISPLAY"]
         self._spawn(["openbox"], stderr=subprocess.DEVNULL)
+        # A window mapped before the window manager runs may go unmanaged: it never gets the
+        # focus, and keys sent to it go nowhere. The manager is up once it answers for the desktops.
+        wait_for(lambda: subprocess.run(["xdotool", "get_num_desktops"], env=self.env, capture_output=True).returncode == 0,
+                 timeout=20, what="the window manager")
         launcher = "/usr/libexec/at-spi-bus-launcher"
         self._spawn([launcher, "--launch-immediately"], stderr=subprocess.DEVNULL)
         if self.tray:
@@ -340,10 +344,20 @@ class Session:
         next reach it. Only a window on screen will do: before the main window is mapped, a
         search by its title finds the app's helper window alone."""
         wid = wait_for(lambda: (self.window_ids(title, on_screen=True) or [None])[-1], what=f"window {title!r} on screen")
-        subprocess.run(["xdotool", "windowactivate", "--sync", wid], env=self.env, stderr=subprocess.DEVNULL)
         active = self._pyatspi.STATE_ACTIVE
-        wait_for(lambda: any(w.name == title and w.getState().contains(active) for w in self.windows()), timeout=10,
-                 what=f"window {title!r} to have the focus")
+
+        def focused():
+            return any(w.name == title and w.getState().contains(active) for w in self.windows())
+
+        def activated():
+            # A window just mapped may be passed over by the window manager: ask again until it
+            # has the focus.
+            if focused():
+                return True
+            subprocess.run(["xdotool", "windowactivate", wid], env=self.env, stderr=subprocess.DEVNULL)
+            return False
+
+        wait_for(activated, timeout=10, interval=0.3, what=f"window {title!r} to have the focus")
         return wid
 
     # -- pictures --------------------------------------------------------------------------

@@ -10,11 +10,16 @@ namespace Sorvanta::Platform {
 
 std::optional<RegularFileState> regularFileState(const FileUrl& url)
 {
-    struct stat st {};
-    if (url.isEmpty() || ::lstat(QFile::encodeName(url.path()).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+    // Asked the way the folder walk asks (statx), so that the two agree on the time: a library
+    // preloaded to pin the clock also shifts the times stat() reports, and not statx's.
+    struct statx sx {};
+    if (url.isEmpty()
+        || ::statx(AT_FDCWD, QFile::encodeName(url.path()).constData(), AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT,
+                   STATX_TYPE | STATX_SIZE | STATX_MTIME, &sx) != 0
+        || !(sx.stx_mask & STATX_TYPE) || !S_ISREG(sx.stx_mode) || !(sx.stx_mask & STATX_MTIME))
         return std::nullopt;
-    const qint64 ms = qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1'000'000;
-    return RegularFileState{qint64(st.st_size), QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC)};
+    const qint64 ms = qint64(sx.stx_mtime.tv_sec) * 1000 + sx.stx_mtime.tv_nsec / 1'000'000;
+    return RegularFileState{qint64(sx.stx_size), QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC)};
 }
 
 int openRegularFileToRead(const QString& path)

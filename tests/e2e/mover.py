@@ -118,15 +118,18 @@ def main(build_dir):
                 s.xdotool("mousemove", str(tx + 3), str(ty + 3))
                 time.sleep(0.1)
             s.xdotool("mouseup", "1")
-            if copy:
-                s.xdotool("keyup", "ctrl")
 
         dragged = files[2]
         drag(dragged, copy=False)
         wait_for(lambda: dragged in rows(right) and dragged not in rows(left), what=f"{dragged} dragged across")
         undo(lambda: dragged in rows(left) and dragged not in rows(right), "the dragged move")
-        drag(dragged, copy=True)
-        wait_for(lambda: dragged in rows(right) and dragged in rows(left), what=f"{dragged} copied across")
+        try:
+            drag(dragged, copy=True)
+            # The pane asks whether Ctrl is down as it takes the drop, which may come after the
+            # button is let go: Ctrl stays held until the copy shows, as a person's finger would.
+            wait_for(lambda: dragged in rows(right) and dragged in rows(left), what=f"{dragged} copied across")
+        finally:
+            s.xdotool("keyup", "ctrl")
         s.screenshot("dragged-copy", "Sorvanta")
         undo(lambda: dragged in rows(left) and dragged not in rows(right), "the dragged copy")
 

@@ -77,9 +77,7 @@ def main(build_dir):
 
 
 def visible(s, wid):
-    out = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Sorvanta$"], env=s.env,
-                         capture_output=True, text=True).stdout.split()
-    return wid in out
+    return wid in s.window_ids("Sorvanta", on_screen=True)
 
 
 if __name__ == "__main__":

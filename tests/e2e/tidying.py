@@ -19,14 +19,16 @@ def screenshot_files(home):
             if demo.SCREENSHOT.match(os.path.basename(p)) and p.lower().endswith(".png")}
 
 
-def shot_captions(s):
-    """File name → the first line the page shows for it (typographic quotes taken off)."""
+def shot_captions(s, shot_list):
+    """File name → the first line the page shows for it (typographic quotes taken off), for the
+    tiles the list has built; None for a picture not read yet ("No text")."""
     captions = {}
-    # Tiles scrolled out of view are in the tree but not showing.
-    for node in s.query("list item", within=s.find("list", "Screenshots"), showing=False):
+    # Tiles scrolled just out of view are in the tree but not showing.
+    for node in s.query("list item", within=shot_list, showing=False):
         found = SHOT_NAME.match(node.name or "")
         if found:
-            captions[found.group(1)] = found.group(2).strip("“”")
+            caption = found.group(2)
+            captions[found.group(1)] = caption.strip("“”") if caption.startswith("“") else None
     return captions
 
 
@@ -58,15 +60,33 @@ def smart_rename(s, shots):
     """Renames the screenshots by their text, checks the preview and the disk; returns name → new name."""
     s.click(s.find("push button", "Screenshots"))
     # Reading the pictures runs in the background: every tile shows its first line once it is done.
-    captions = wait_for(lambda: (lambda c: c if set(shots) <= set(c) and all(c[n] for n in shots) else None)(
-        shot_captions(s)), timeout=180, what="the text of every screenshot read")
+    # The page groups them by month and builds only the months near its view, so it is looked
+    # through with the wheel, keeping the newest caption seen of each tile.
+    shot_list = s.find("list", "Screenshots")
+    seen = {}
+
+    def every_one_read():
+        seen.update(shot_captions(s, shot_list))
+        return dict(seen) if all(seen.get(name) for name in shots) else None
+
+    captions = s.scroll_until(shot_list, every_one_read, timeout=180,
+                              what=lambda: f"the text of every screenshot read (seen: {seen})")
     s.screenshot("screenshots-read", "Sorvanta")
 
     s.click(s.find("push button", "Smart rename…"))
     rename_button = s.find("push button", contains="Rename ", timeout=15)
     sweep_trash.settled(s, rename_button)
-    rows = wait_for(lambda: [n.name for n in s.query("list item", within=s.find("list", "Files to rename"))
-                             if " → " in (n.name or "")], timeout=15, what="the preview rows")
+    # The sheet's list also builds only the rows near its view.
+    count = int(rename_button.name.rsplit(" ", 1)[-1])
+    sheet_list = s.find("list", "Files to rename")
+    found = {}
+
+    def every_row():
+        found.update((n.name, None) for n in s.query("list item", within=sheet_list, showing=False)
+                     if " → " in (n.name or ""))
+        return list(found) if len(found) >= count else None
+
+    rows = s.scroll_until(sheet_list, every_row, timeout=15, what=lambda: f"the {count} preview rows (seen: {list(found)})")
     s.screenshot("rename-sheet", "Sorvanta")
     preview = dict(row.split(" → ", 1) for row in rows)
     wanted = {name: preview.get(name) for name in shots}
@@ -77,8 +97,8 @@ def smart_rename(s, shots):
         stem = os.path.splitext(new)[0]
         if new == name or not new.endswith(".png") or not words(captions[name]) <= words(stem):
             raise Failure(f"{name}: previewed {new!r}, read {captions[name]!r}")
-    if rename_button.name != f"Rename {len(rows)}":
-        raise Failure(f"the button reads {rename_button.name!r} for {len(rows)} rows")
+    if len(rows) != count:
+        raise Failure(f"the button reads {rename_button.name!r} for {len(rows)} rows: {rows}")
 
     before = {name: os.path.getsize(path) for name, path in shots.items()}
     s.click(rename_button)

@@ -42,6 +42,9 @@ Item {
 
         function test_return_renames_and_closes() {
             const sheets = createTemporaryObject(sheetsComponent, scene)
+            // The files' names come from the day they were written (in UTC), which a run just
+            // before midnight may see change: either day's names will do.
+            const before = new Date().toISOString().slice(0, 10)
             offer(["Screenshot a.png", "Screenshot b.png"])
             tryVerify(() => sheetView(sheets) !== null)
             const view = sheetView(sheets)
@@ -53,9 +56,10 @@ Item {
             keyClick(Qt.Key_Return)
             tryVerify(() => AppStore.renameFiles === null)
             tryVerify(() => sheetView(sheets) === null)
-            const day = new Date().toISOString().slice(0, 10)
-            verify(testHome.exists("Desktop/" + day + ".png"))
-            verify(testHome.exists("Desktop/" + day + " (2).png"))
+            const after = new Date().toISOString().slice(0, 10)
+            const day = testHome.exists("Desktop/" + before + ".png") ? before : after
+            verify(testHome.exists("Desktop/" + day + ".png"), day)
+            verify(testHome.exists("Desktop/" + day + " (2).png"), day)
             verify(!testHome.exists("Desktop/Screenshot a.png"))
         }
 

@@ -25,7 +25,8 @@ class Failure(AssertionError):
 
 
 def wait_for(condition, timeout=20.0, what="condition", interval=0.1):
-    """Polls `condition` until it gives a true value, which is returned; fails after `timeout` s."""
+    """Polls `condition` until it gives a true value, which is returned; fails after `timeout` s.
+    `what` (a text or a function giving one) names the condition in the failure."""
     deadline = time.monotonic() + timeout
     last_error = None
     while time.monotonic() < deadline:
@@ -36,6 +37,7 @@ def wait_for(condition, timeout=20.0, what="condition", interval=0.1):
         except Exception as error:  # the tree changes under us while windows come and go
             last_error = error
         time.sleep(interval)
+    what = what() if callable(what) else what
     raise Failure(f"timed out after {timeout:.0f} s waiting for {what}" + (f" ({last_error})" if last_error else ""))
 
 
@@ -98,6 +100,10 @@ class Session:
         self.env["DISPLAY"] = ":" + display
         os.environ["DISPLAY"] = self.env["DISPLAY"]
         self._spawn(["openbox"], stderr=subprocess.DEVNULL)
+        # A window mapped before the window manager runs may go unmanaged: it never gets the
+        # focus, and keys sent to it go nowhere. The manager is up once it answers for the desktops.
+        wait_for(lambda: subprocess.run(["xdotool", "get_num_desktops"], env=self.env, capture_output=True).returncode == 0,
+                 timeout=20, what="the window manager")
         launcher = "/usr/libexec/at-spi-bus-launcher"
         self._spawn([launcher, "--launch-immediately"], stderr=subprocess.DEVNULL)
         if self.tray:
@@ -269,6 +275,48 @@ class Session:
         time.sleep(0.05)
         self.xdotool("click", str(button))
 
+    def wheel(self, node, down=True, clicks=1):
+        """Turns the mouse wheel over the middle of `node`."""
+        x, y = self.centre(node)
+        self.xdotool("mousemove", str(x), str(y))
+        self.xdotool("click", "--repeat", str(clicks), "--delay", "30", "5" if down else "4")
+
+    def _layout(self, list_node):
+        """Where the rows a list has built stand: changes whenever the list scrolls."""
+        out = []
+        for node in self.query(within=list_node, showing=False):
+            if node.getRoleName() in ("list item", "heading", "label"):
+                out.append((node.name, node.queryComponent().getPosition(self._pyatspi.DESKTOP_COORDS)))
+        return out
+
+    def scroll_until(self, list_node, condition, timeout=20.0, what="condition"):
+        """Looks through a list with the mouse wheel until `condition()` gives a true value, which
+        is returned. A list view builds only the rows near what it shows, so a row further down
+        is not in the accessibility tree until the list is scrolled to it. Scrolls down to the end,
+        then back up to the top, and so on; an end is where the wheel no longer moves the rows.
+        `what` is as for `wait_for`."""
+        deadline = time.monotonic() + timeout
+        down = True
+        last_error = None
+        while True:
+            try:
+                value = condition()
+                if value:
+                    return value
+            except Exception as error:  # rows come and go as the list scrolls
+                last_error = error
+            if time.monotonic() > deadline:
+                what = what() if callable(what) else what
+                raise Failure(f"timed out after {timeout:.0f} s scrolling for {what}" +
+                              (f" ({last_error})" if last_error else ""))
+            before = self._layout(list_node)
+            self.wheel(list_node, down=down)
+            try:
+                wait_for(lambda: self._layout(list_node) != before, timeout=1.0, interval=0.05,
+                         what="the list to move")
+            except Failure:
+                down = not down  # at an end (or nothing to scroll): turn round
+
     def key(self, *keys):
         self.xdotool("key", "--clearmodifiers", *keys)
 
@@ -278,16 +326,38 @@ class Session:
     def xdotool(self, *args):
         subprocess.run(["xdotool", *args], env=self.env, check=True, stdout=subprocess.DEVNULL)
 
-    def window_id(self, title):
+    def window_ids(self, title, on_screen=False):
         # Qt adds the application's name to the title of every window but the one named like it.
-        result = subprocess.run(["xdotool", "search", "--name", f"^{title}( — Sorvanta)?$"], env=self.env,
+        flags = ["--onlyvisible"] if on_screen else []
+        result = subprocess.run(["xdotool", "search", *flags, "--name", f"^{title}( — Sorvanta)?$"], env=self.env,
                                 capture_output=True, text=True)
-        ids = result.stdout.split()
+        return result.stdout.split()
+
+    def window_id(self, title):
+        # The app also holds an unmapped 1×1 helper window under its own name; which of the two a
+        # search lists last varies from run to run, so a window on screen is taken first.
+        ids = self.window_ids(title, on_screen=True) or self.window_ids(title)
         return ids[-1] if ids else None
 
     def activate_window(self, title):
-        wid = wait_for(lambda: self.window_id(title), what=f"window {title!r}")
-        subprocess.run(["xdotool", "windowactivate", "--sync", wid], env=self.env, stderr=subprocess.DEVNULL)
+        """Gives the window the focus and waits until the app says it has it, so that keys sent
+        next reach it. Only a window on screen will do: before the main window is mapped, a
+        search by its title finds the app's helper window alone."""
+        wid = wait_for(lambda: (self.window_ids(title, on_screen=True) or [None])[-1], what=f"window {title!r} on screen")
+        active = self._pyatspi.STATE_ACTIVE
+
+        def focused():
+            return any(w.name == title and w.getState().contains(active) for w in self.windows())
+
+        def activated():
+            # A window just mapped may be passed over by the window manager: ask again until it
+            # has the focus.
+            if focused():
+                return True
+            subprocess.run(["xdotool", "windowactivate", wid], env=self.env, stderr=subprocess.DEVNULL)
+            return False
+
+        wait_for(activated, timeout=10, interval=0.3, what=f"window {title!r} to have the focus")
         return wid
 
     # -- pictures --------------------------------------------------------------------------

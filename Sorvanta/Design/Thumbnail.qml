@@ -11,13 +11,24 @@ Item {
 
     property url url
     property real cornerRadius: 0
+    // The placeholder's fill is rounded by itself, so a tile that is always drawn opaque needs
+    // the rounding mask (an offscreen layer) only for a picture; lists that make many tiles as
+    // they go set this. Under a translucent parent the layer keeps fill and glyph blending as
+    // one picture, so tiles default to it.
+    property bool plainPlaceholder: false
     // A picture is on show (else the placeholder glyph).
     readonly property bool hasPicture: shown.status === Image.Ready && shown.sourceSize.width > 0
 
     clip: true
     Accessible.ignored: true
 
-    layer.enabled: cornerRadius > 0
+    // Shows this file's picture if it has arrived, else the placeholder until it does: for a
+    // tile a list hands on to another file, so that the last file's picture is never shown.
+    function forget() {
+        shown.source = next.status === Image.Ready && next.sourceSize.width > 0 ? next.source : ""
+    }
+
+    layer.enabled: cornerRadius > 0 && (hasPicture || !plainPlaceholder)
     layer.effect: OpacityMask {
         maskSource: roundedMask
     }
@@ -28,11 +39,12 @@ Item {
         height: thumbnail.height
         radius: thumbnail.cornerRadius
         visible: false
-        layer.enabled: true
+        layer.enabled: thumbnail.layer.enabled
     }
 
     Rectangle {
         anchors.fill: parent
+        radius: thumbnail.layer.enabled ? 0 : thumbnail.cornerRadius
         color: SV.soft
     }
 

@@ -108,6 +108,35 @@ TestCase {
         tryCompare(view.viewModel, "state", AskViewModel.Found)
     }
 
+    // The list keeps the rows that leave for the next results: only the rows of the current
+    // results are on show, each with its own file, also after the no-results help.
+    function test_rows_that_leave_the_results_are_not_shown() {
+        const view = makeView()
+        const list = findItem(view, item => item.objectName === "askResultList")
+        const shownNames = () => {
+            const names = []
+            const rows = list.contentItem.children
+            for (let i = 0; i < rows.length; ++i)
+                if (rows[i].visible && rows[i].name !== undefined)
+                    names.push(rows[i].name)
+            return names.sort().join(", ")
+        }
+        const steps = [
+            {question: "pdf", shown: "budget.pdf, report.pdf"},
+            {question: "report", shown: "report.pdf"},
+            {question: "videos report", shown: ""},
+            {question: "budget", shown: "budget.pdf"},
+            {question: "pdf", shown: "budget.pdf, report.pdf"},
+        ]
+        for (const step of steps) {
+            AppStore.searchText = step.question
+            tryVerify(() => shownNames() === step.shown, 5000,
+                      step.question + " shows " + shownNames() + ", not " + step.shown)
+        }
+        verify(String(named(view, "budget.pdf").url).endsWith("/Documents/budget.pdf"))
+        verify(String(named(view, "report.pdf").url).endsWith("/Documents/report.pdf"))
+    }
+
     function test_a_click_selects_a_row_and_its_menu_lists_the_file_actions() {
         const view = makeView()
         AppStore.searchText = "pdf"

@@ -45,6 +45,9 @@ RowLayout {
                 spacing: 0
                 model: results.viewModel.results
                 boundsBehavior: Flickable.StopAtBounds
+                // Results change with every keystroke: rows that leave are kept for the next
+                // ones instead of being made anew (see the row for what a pooled row does).
+                reuseItems: true
                 ScrollBar.vertical: ScrollBar { policy: ScrollBar.AlwaysOn }
                 Accessible.role: Accessible.List
                 Accessible.name: results.viewModel.countText

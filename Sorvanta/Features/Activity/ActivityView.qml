@@ -68,6 +68,8 @@ Item {
         ColumnLayout {
             objectName: "emptyState"
             visible: vm.empty
+            // Centred in all the room the figures leave.
+            Layout.alignment: Qt.AlignHCenter
             Layout.fillWidth: true
             Layout.fillHeight: true
             spacing: 8

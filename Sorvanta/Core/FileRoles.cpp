@@ -6,9 +6,9 @@ namespace Sorvanta::FileRoles {
 
 namespace {
 
-OptionalDate firstOf(std::initializer_list<const OptionalDate*> dates)
+OptionalDate firstOf(std::initializer_list<const StoredDate*> dates)
 {
-    for (const OptionalDate* date : dates)
+    for (const StoredDate* date : dates)
         if (*date)
             return *date;
     return std::nullopt;

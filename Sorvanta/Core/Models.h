@@ -9,8 +9,10 @@
 #include <QUrl>
 #include <QVariantList>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <optional>
 
@@ -23,6 +25,65 @@ inline size_t hashDate(const OptionalDate& date)
 {
     return date ? ::qHash(date->toMSecsSinceEpoch()) : 0x5bd1e995u;
 }
+
+// A date that may be absent, read like an OptionalDate but held in eight bytes instead of
+// sixteen: every record carries three, and the library lists hold copies of the records. It
+// keeps the instant and whether the date was given in UTC or in local time (dates in other zones
+// come back as the same instant in local time); an invalid date stays present and invalid.
+class StoredDate {
+public:
+    StoredDate() = default;
+    StoredDate(std::nullopt_t) {}
+    StoredDate(const QDateTime& date) : m_value(encode(date)) {}
+    StoredDate(const OptionalDate& date) : m_value(date ? encode(*date) : absent) {}
+    StoredDate& operator=(std::nullopt_t) { return reset(), *this; }
+
+    bool has_value() const { return m_value != absent; }
+    explicit operator bool() const { return has_value(); }
+    void reset() { m_value = absent; }
+    // Only when present, as for an optional.
+    QDateTime operator*() const { return decode(m_value); }
+    QDateTime value_or(const QDateTime& fallback) const { return has_value() ? decode(m_value) : fallback; }
+    operator OptionalDate() const { return has_value() ? OptionalDate(decode(m_value)) : std::nullopt; }
+
+    // Reading through `->` works on a date made for the purpose.
+    class Arrow {
+    public:
+        explicit Arrow(QDateTime date) : m_date(std::move(date)) {}
+        const QDateTime* operator->() const { return &m_date; }
+
+    private:
+        QDateTime m_date;
+    };
+    Arrow operator->() const { return Arrow(decode(m_value)); }
+
+    friend bool operator==(const StoredDate&, const StoredDate&) = default;
+    friend bool operator==(const StoredDate& date, std::nullopt_t) { return !date.has_value(); }
+    friend size_t hashDate(const StoredDate& date) { return hashDate(OptionalDate(date)); }
+
+private:
+    static constexpr qint64 absent = std::numeric_limits<qint64>::min();
+    static constexpr qint64 invalid = absent + 1;
+    // Twice the milliseconds since the epoch, plus one for UTC; instants beyond some seventy
+    // million years from now are held at that bound.
+    static constexpr qint64 bound = (std::numeric_limits<qint64>::max() >> 1) - 1;
+    static qint64 encode(const QDateTime& date)
+    {
+        if (!date.isValid())
+            return invalid;
+        const qint64 ms = std::clamp(date.toMSecsSinceEpoch(), -bound, bound);
+        return ms * 2 + (date.timeSpec() == Qt::UTC ? 1 : 0);
+    }
+    static QDateTime decode(qint64 value)
+    {
+        if (value == invalid)
+            return QDateTime();
+        const bool utc = (value & 1) != 0;
+        return QDateTime::fromMSecsSinceEpoch((value - (utc ? 1 : 0)) / 2, utc ? Qt::UTC : Qt::LocalTime);
+    }
+
+    qint64 m_value = absent;
+};
 
 // An sRGB colour, 0–255 per channel; the core has no GUI module, so screens convert it.
 struct Rgb {
@@ -66,9 +127,9 @@ public:
 
     FileUrl url;
     qint64 size = 0;
-    OptionalDate modified;
-    OptionalDate added;
-    OptionalDate lastUsed;
+    StoredDate modified;
+    StoredDate added;
+    StoredDate lastUsed;
 
     const FileUrl& id() const { return url; }
     friend bool operator==(const FileItem&, const FileItem&) = default;

@@ -24,7 +24,7 @@ OptionalDate arrival(const FileItem& f)
 
 OptionalDate recency(const FileItem& f)
 {
-    return f.lastUsed ? f.lastUsed : arrival(f);
+    return f.lastUsed ? OptionalDate(f.lastUsed) : arrival(f);
 }
 
 // "now minus the date is greater than that many seconds", to the millisecond.

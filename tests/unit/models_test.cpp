@@ -2,6 +2,8 @@
 #include "Sorvanta/Core/Models.h"
 #include "Sorvanta/Core/Scanner.h"
 
+#include <QTimeZone>
+
 #include <gtest/gtest.h>
 
 using namespace Sorvanta;
@@ -105,6 +107,40 @@ TEST(FileItem, EqualityCoversEveryField)
     b.lastUsed = QDateTime::fromSecsSinceEpoch(9);
     EXPECT_NE(a, b);
     EXPECT_EQ(a.id(), b.id());
+}
+
+TEST(FileItem, DatesComeBackAsTheyWereGiven)
+{
+    const QDateTime local = QDateTime::fromMSecsSinceEpoch(1'700'000'000'123, Qt::LocalTime);
+    const QDateTime utc(QDate(2021, 3, 4), QTime(5, 6, 7, 8), Qt::UTC);
+    const QDateTime beforeTheEpoch(QDate(1901, 12, 13), QTime(20, 45, 52, 999), Qt::UTC);
+    const QDateTime zoned(QDate(2024, 7, 1), QTime(12, 0), QTimeZone("Asia/Tokyo"));
+    const struct {
+        const char* what;
+        OptionalDate given;
+        OptionalDate expected;
+    } cases[] = {
+        {"absent", std::nullopt, std::nullopt},
+        {"invalid", QDateTime(), QDateTime()},
+        {"local", local, local},
+        {"utc", utc, utc},
+        {"before the epoch", beforeTheEpoch, beforeTheEpoch},
+        {"in another zone: the same instant in local time", zoned, zoned.toLocalTime()},
+    };
+    for (const auto& c : cases) {
+        FileItem file;
+        file.modified = c.given;
+        const OptionalDate back = file.modified;
+        ASSERT_EQ(back.has_value(), c.expected.has_value()) << c.what;
+        EXPECT_EQ(file.modified == std::nullopt, !c.expected) << c.what;
+        if (!c.expected)
+            continue;
+        EXPECT_EQ(back->isValid(), c.expected->isValid()) << c.what;
+        EXPECT_EQ(back->timeSpec(), c.expected->timeSpec()) << c.what;
+        EXPECT_EQ(back->toMSecsSinceEpoch(), c.expected->toMSecsSinceEpoch()) << c.what;
+        EXPECT_EQ(file.modified->toString(Qt::ISODateWithMs), c.expected->toString(Qt::ISODateWithMs)) << c.what;
+        EXPECT_EQ(hashDate(file.modified), hashDate(c.expected)) << c.what;
+    }
 }
 
 TEST(FileUrl, NormalisesAndSplits)

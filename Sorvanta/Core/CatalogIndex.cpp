@@ -10,7 +10,7 @@ namespace Sorvanta {
 namespace {
 constexpr qint64 distantPast = std::numeric_limits<qint64>::min();
 
-qint64 key(const OptionalDate& date) { return date ? date->toMSecsSinceEpoch() : distantPast; }
+qint64 key(const StoredDate& date) { return date.msecsOr(distantPast); }
 } // namespace
 
 quint64 unitsSignature(QStringView text)

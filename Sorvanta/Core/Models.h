@@ -45,6 +45,14 @@ public:
     QDateTime operator*() const { return decode(m_value); }
     QDateTime value_or(const QDateTime& fallback) const { return has_value() ? decode(m_value) : fallback; }
     operator OptionalDate() const { return has_value() ? OptionalDate(decode(m_value)) : std::nullopt; }
+    // The milliseconds since the epoch, as the date would give them, without making the date:
+    // orders over a whole catalogue read them for every record.
+    qint64 msecsOr(qint64 whenAbsent) const
+    {
+        if (!has_value())
+            return whenAbsent;
+        return m_value == invalid ? QDateTime().toMSecsSinceEpoch() : (m_value - (m_value & 1)) / 2;
+    }
 
     // Reading through `->` works on a date made for the purpose.
     class Arrow {

@@ -101,11 +101,11 @@ bool looksLikeScreenshot(const FileUrl& url)
     return Scanner::looksLikeScreenshot(name.toString());
 }
 
-bool inInterval(const OptionalDate& date, const QueryFilter::Rule::Dates& dates)
+bool inInterval(const StoredDate& date, const QueryFilter::Rule::Dates& dates)
 {
     if (!date)
         return false;
-    const qint64 at = date->toMSecsSinceEpoch();
+    const qint64 at = date.msecsOr(0);
     return at >= dates.start.toMSecsSinceEpoch() && at < dates.end.toMSecsSinceEpoch();
 }
 

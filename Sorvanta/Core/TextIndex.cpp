@@ -43,8 +43,8 @@ bool isCandidate(const FileItem& file)
 // Last use, else date added, else modification date, else the distant past.
 qint64 recencyKey(const FileItem& file)
 {
-    const OptionalDate& date = file.lastUsed ? file.lastUsed : (file.added ? file.added : file.modified);
-    return date ? date->toMSecsSinceEpoch() : std::numeric_limits<qint64>::min();
+    const StoredDate& date = file.lastUsed ? file.lastUsed : (file.added ? file.added : file.modified);
+    return date.msecsOr(std::numeric_limits<qint64>::min());
 }
 
 // The files a run reads, in order: candidates (screenshots first, then newest first) without a

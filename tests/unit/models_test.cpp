@@ -140,6 +140,7 @@ TEST(FileItem, DatesComeBackAsTheyWereGiven)
         EXPECT_EQ(back->toMSecsSinceEpoch(), c.expected->toMSecsSinceEpoch()) << c.what;
         EXPECT_EQ(file.modified->toString(Qt::ISODateWithMs), c.expected->toString(Qt::ISODateWithMs)) << c.what;
         EXPECT_EQ(hashDate(file.modified), hashDate(c.expected)) << c.what;
+        EXPECT_EQ(file.modified.msecsOr(-1), c.expected->toMSecsSinceEpoch()) << c.what;
     }
 }
 

@@ -61,6 +61,15 @@ QDateTime recencyDate(const FileItem& file)
     return distantPast();
 }
 
+namespace {
+// recencyDate's milliseconds, without making the date.
+qint64 recencyMSecs(const FileItem& file)
+{
+    const StoredDate& date = file.lastUsed ? file.lastUsed : (file.added ? file.added : file.modified);
+    return date ? date.msecsOr(0) : distantPast().toMSecsSinceEpoch();
+}
+} // namespace
+
 QList<FileItem> apply(SortOrder order, const QList<FileItem>& files)
 {
     if (files.size() < 2)
@@ -72,7 +81,7 @@ QList<FileItem> apply(SortOrder order, const QList<FileItem>& files)
         std::vector<std::pair<qint64, qsizetype>> keys;
         keys.reserve(size_t(files.size()));
         for (qsizetype i = 0; i < files.size(); ++i)
-            keys.emplace_back(recencyDate(files[i]).toMSecsSinceEpoch(), i);
+            keys.emplace_back(recencyMSecs(files[i]), i);
         std::stable_sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
         for (qsizetype i = 0; i < files.size(); ++i)
             sorted[i] = files[keys[size_t(i)].second];

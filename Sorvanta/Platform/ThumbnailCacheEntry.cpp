@@ -1,17 +1,13 @@
 #include "Sorvanta/Platform/ThumbnailCacheEntry.h"
 
 #include "Sorvanta/Platform/FolderSteps.h"
+#include "Sorvanta/Platform/ThumbnailCacheFolder.h"
 
-#include <QCryptographicHash>
-#include <QDir>
-#include <QFile>
 #include <QRandomGenerator>
-#include <QUrl>
 
 #include <cerrno>
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace Sorvanta::Platform {
@@ -19,39 +15,6 @@ namespace Sorvanta::Platform {
 namespace {
 
 using Steps::Fd;
-
-QString cacheHome()
-{
-    const QByteArray configured = qgetenv("XDG_CACHE_HOME");
-    if (!configured.isEmpty() && configured.startsWith('/'))
-        return QFile::decodeName(configured);
-    return QDir::homePath() + QStringLiteral("/.cache");
-}
-
-// Makes the folder and any missing parents, each new one private to the owner.
-bool makePrivateFolders(const QByteArray& folder)
-{
-    struct stat info;
-    if (::stat(folder.constData(), &info) == 0)
-        return S_ISDIR(info.st_mode);
-    const qsizetype slash = folder.lastIndexOf('/');
-    if (slash > 0 && !makePrivateFolders(folder.left(slash)))
-        return false;
-    return ::mkdir(folder.constData(), 0700) == 0 || errno == EEXIST;
-}
-
-// The folder `name` inside `parent`, made private to the owner when missing; invalid when it is
-// a link or anything but a folder of the owner's own.
-Fd ownFolderAt(int parent, const char* name)
-{
-    if (::mkdirat(parent, name, 0700) != 0 && errno != EEXIST)
-        return {};
-    Fd folder(::openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    struct stat info;
-    if (!folder.valid() || ::fstat(folder.get(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::getuid())
-        return {};
-    return folder;
-}
 
 bool writeAll(int fd, const QByteArray& bytes)
 {
@@ -71,21 +34,14 @@ bool writeAll(int fd, const QByteArray& bytes)
 
 bool storeThumbnailCacheEntry(const QString& path, const QByteArray& png)
 {
-    const QString cache = cacheHome();
-    const QByteArray uri = QUrl::fromLocalFile(path).toEncoded();
-    if (png.isEmpty() || uri.startsWith(QUrl::fromLocalFile(cache + QStringLiteral("/thumbnails")).toEncoded() + '/'))
+    namespace Folder = ThumbnailCacheFolder;
+    const QByteArray uri = Folder::uriOf(path);
+    if (png.isEmpty() || uri.startsWith(Folder::uriOf(Folder::cacheHome() + QStringLiteral("/thumbnails")) + '/'))
         return false;
-    const QByteArray cacheFolder = QFile::encodeName(cache);
-    if (!makePrivateFolders(cacheFolder))
-        return false;
-    const Fd home(::open(cacheFolder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!home.valid())
-        return false;
-    const Fd thumbnails = ownFolderAt(home.get(), "thumbnails");
-    const Fd large = thumbnails.valid() ? ownFolderAt(thumbnails.get(), "x-large") : Fd();
+    const Fd large(Folder::openLargeEntries(true));
     if (!large.valid())
         return false;
-    const QByteArray entry = QCryptographicHash::hash(uri, QCryptographicHash::Md5).toHex() + ".png";
+    const QByteArray entry = Folder::entryNameFor(path);
     QByteArray temporary;
     int fd = -1;
     for (int attempt = 0; fd < 0 && attempt < 8; ++attempt) {

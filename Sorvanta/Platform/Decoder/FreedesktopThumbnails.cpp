@@ -1,18 +1,16 @@
 #include "Sorvanta/Platform/Decoder/FreedesktopThumbnails.h"
 
+#include "Sorvanta/Platform/ThumbnailCacheFolder.h"
+
 #include <QBuffer>
-#include <QCryptographicHash>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
-#include <QUrl>
 
 #include <cerrno>
 
 #include <fcntl.h>
-#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,45 +19,6 @@ namespace Sorvanta::Decoder {
 namespace {
 
 constexpr qint64 largestEntry = 16 * 1024 * 1024; // a 512-pixel PNG is far smaller
-
-QString cacheHome()
-{
-    const QByteArray configured = qgetenv("XDG_CACHE_HOME");
-    if (!configured.isEmpty() && configured.startsWith('/'))
-        return QFile::decodeName(configured);
-    return QDir::homePath() + QStringLiteral("/.cache");
-}
-
-QString thumbnailFolder()
-{
-    return cacheHome() + QStringLiteral("/thumbnails");
-}
-
-// The folder `name` inside the open folder `parent`, opened, when it is a real folder (not a
-// link to one) of the user's own; -1 otherwise. Closes `parent`.
-int openOwnFolder(int parent, const char* name)
-{
-    if (parent < 0)
-        return -1;
-    const int fd = ::openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    ::close(parent);
-    struct stat info;
-    if (fd >= 0 && (::fstat(fd, &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::geteuid())) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
-}
-
-// The cache's folder of x-large entries, opened. The cache home may be a link (people move it to
-// another disk), but the thumbnails folder and the size folder must be the user's own real
-// folders: through a link or a folder of someone else's, entries would be read from a place
-// another chose. -1 when they are not, or are missing.
-int openEntryFolder()
-{
-    const int cache = ::open(QFile::encodeName(cacheHome()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    return openOwnFolder(openOwnFolder(cache, "thumbnails"), "x-large");
-}
 
 QByteArray encodedPng(const QImage& image)
 {
@@ -75,28 +34,14 @@ QByteArray encodedPng(const QImage& image)
 } // namespace
 
 FreedesktopThumbnails::FreedesktopThumbnails(const QString& path, qint64 mtime)
-    : m_uri(uriOf(path)), m_name(entryNameFor(path)), m_mtime(mtime)
+    : m_uri(Platform::ThumbnailCacheFolder::uriOf(path)), m_name(Platform::ThumbnailCacheFolder::entryNameFor(path)),
+      m_mtime(mtime)
 {
-}
-
-QByteArray FreedesktopThumbnails::entryNameFor(const QString& path)
-{
-    return QCryptographicHash::hash(uriOf(path), QCryptographicHash::Md5).toHex() + ".png";
-}
-
-QByteArray FreedesktopThumbnails::uriOf(const QString& path)
-{
-    return QUrl::fromLocalFile(path).toEncoded();
-}
-
-QString FreedesktopThumbnails::entryPathFor(const QString& path)
-{
-    return thumbnailFolder() + QStringLiteral("/x-large/") + QString::fromLatin1(entryNameFor(path));
 }
 
 int FreedesktopThumbnails::openEntry() const
 {
-    const int folder = openEntryFolder();
+    const int folder = Platform::ThumbnailCacheFolder::openLargeEntries(false);
     if (folder < 0)
         return -1;
     // Not through a link, and never waiting on a pipe or a device that stands in the entry's place.

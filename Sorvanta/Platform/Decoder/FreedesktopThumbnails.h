@@ -14,11 +14,6 @@ public:
 
     FreedesktopThumbnails(const QString& path, qint64 mtime);
 
-    // The file's URI as the cache keys it: file:// and the absolute path, percent-encoded.
-    static QByteArray uriOf(const QString& path);
-    // Where the file's x-large entry lies.
-    static QString entryPathFor(const QString& path);
-
     // The picture of a valid entry; a null image when there is none, it belongs to another
     // version of the file, or it or its folders are not what they should be (a regular file in real
     // folders of the user's own).
@@ -28,8 +23,6 @@ public:
     QByteArray entryFile(const QImage& picture) const;
 
 private:
-    // The entry's name in its folder.
-    static QByteArray entryNameFor(const QString& path);
     // The entry, opened for reading, when it is a regular file of a sane size in the user's own
     // cache folders; -1 otherwise.
     int openEntry() const;

@@ -193,6 +193,8 @@ void enterSandbox(Priority priority, std::uint64_t addressSpace)
         const rlimit limit{rlim_t(addressSpace), rlim_t(addressSpace)};
         ::setrlimit(RLIMIT_AS, &limit);
     }
+#else
+    (void)addressSpace; // the sanitizers reserve more address space than any limit would allow
 #endif
 }
 

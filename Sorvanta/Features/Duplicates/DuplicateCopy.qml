@@ -20,8 +20,8 @@ AbstractButton {
     Accessible.name: (keep ? qsTr("Keep") : qsTr("Trash")) + ": " + file.name
     Accessible.description: file.shortPath
     hoverEnabled: true
-    PlainToolTip {
-        visible: copy.hovered
+    HoverToolTip {
+        shown: copy.hovered
         text: copy.file.shortPath
         delay: 800
     }

@@ -105,8 +105,8 @@ Item {
         }
     }
 
-    PlainToolTip {
-        visible: area.containsMouse
+    HoverToolTip {
+        shown: area.containsMouse
         text: tile.shortPath
         delay: 800
     }

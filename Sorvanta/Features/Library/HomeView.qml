@@ -373,8 +373,8 @@ Flickable {
                                     landedMenu.popup()
                             }
                         }
-                        PlainToolTip {
-                            visible: landedArea.containsMouse
+                        HoverToolTip {
+                            shown: landedArea.containsMouse
                             text: landedTile.shortPath
                             delay: 800
                         }

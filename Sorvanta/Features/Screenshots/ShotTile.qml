@@ -25,8 +25,8 @@ Item {
         onDoubleClicked: mouse => { if (mouse.button === Qt.LeftButton) FileActions.open(tile.shot.url) }
         onClicked: mouse => { if (mouse.button === Qt.RightButton) menu.popup() }
     }
-    PlainToolTip {
-        visible: area.containsMouse
+    HoverToolTip {
+        shown: area.containsMouse
         text: tile.shot.tooltip
         delay: 800
     }

@@ -129,8 +129,8 @@ Item {
                 }
             }
 
-            PlainToolTip {
-                visible: area.containsMouse && !box.hovered
+            HoverToolTip {
+                shown: area.containsMouse && !box.hovered
                 text: row.shortPath
                 delay: 800
             }

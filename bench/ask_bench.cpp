@@ -62,7 +62,7 @@ ScanResult makeCatalogue(const Testing::TempHome& home, const QDateTime& now)
             QString text;
             while (text.size() < 1'500)
                 text += words[int(random() % words.size())] + QLatin1Char(' ');
-            cache.insert(file.url.path(), IndexEntry{TextIndexer::mtimeOf(file), text,
+            cache.insert(file.url().path(), IndexEntry{TextIndexer::mtimeOf(file), text,
                                                      (i / (fileCount / textCount)) % 2 ? std::optional<QString>("Gmail") : std::optional<QString>("Slack")});
         }
         result.files.append(file);

@@ -51,7 +51,7 @@ Catalogue makeCatalogue(Qt::TimeSpec timeSpec)
         const QDateTime date = QDateTime::fromMSecsSinceEpoch(at, timeSpec);
         const OptionalDate added = i % 3 == 0 ? OptionalDate{} : OptionalDate{date};
         c.files.append(FileItem{FileUrl::fromPath(path), qint64(i) * 997, date, added, std::nullopt});
-        c.extensionKeys.append(Rule::extensionKey(c.files.last().url));
+        c.extensionKeys.append(Rule::extensionKey(c.files.last().url()));
         c.sources.append(i % 5 == 0 ? std::optional<QString>(sourceNames[i % 4]) : std::nullopt);
     }
     return c;

@@ -53,7 +53,7 @@ double secondsSince(const QElapsedTimer& timer) { return double(timer.nsecsElaps
 FileItem freshCopy(const FileItem& file)
 {
     FileItem copy = file;
-    copy.url = FileUrl::fromPath(QString(file.url.path().constData(), file.url.path().size()));
+    copy.setUrl(FileUrl::fromPath(QString(file.url().path().constData(), file.url().path().size())));
     return copy;
 }
 
@@ -114,11 +114,11 @@ struct Catalogue {
                 QString text;
                 while (text.size() < textLength)
                     text += words[int(random() % words.size())] + QLatin1Char(' ');
-                cache.insert(file.url.path(), IndexEntry{mtime, text.left(textLength),
+                cache.insert(file.url().path(), IndexEntry{mtime, text.left(textLength),
                                                          texts % 2 ? std::optional<QString>("Gmail") : std::nullopt});
                 ++texts;
             } else if (image || root == 1) {
-                cache.insert(file.url.path(), IndexEntry{mtime, QString(),
+                cache.insert(file.url().path(), IndexEntry{mtime, QString(),
                                                          root == 1 && i % 5 == 0 ? std::optional<QString>("Slack") : std::nullopt});
             }
             result.files.append(file);
@@ -131,7 +131,7 @@ struct Catalogue {
                 SweepItem{result.files[i], QStringLiteral("Not opened in 14 months"), i % 3 != 0});
         for (int i = 1; i + 1 < count && result.duplicates.size() < 1000; i += 211)
             result.duplicates.append(DuplicateGroup{QString::number(i, 16).repeated(8),
-                                                    {result.files[i], result.files[i + 1]}, result.files[i].url});
+                                                    {result.files[i], result.files[i + 1]}, result.files[i].url()});
         const double made = secondsSince(timer);
         const QByteArray json = *TextIndexFile::encode(cache);
         Platform::writeFileAtomically(Platform::appDataFolder() + "/text-index.json", json);
@@ -239,7 +239,7 @@ void relocateRenamed(benchmark::State& state, bool shown)
     QHash<FileUrl, FileUrl> there, back;
     const qsizetype step = c.result.files.size() / 2000;
     for (int i = 0; i < 2000; ++i) {
-        const FileUrl from = c.result.files[i * step].url;
+        const FileUrl from = c.result.files[i * step].url();
         const FileUrl to = from.parent().appending(QString("renamed-%1.%2").arg(i).arg(from.pathExtension()));
         there.insert(from, to);
         back.insert(to, from);
@@ -260,7 +260,7 @@ void removeTrashed(benchmark::State& state)
     QSet<FileUrl> trashed;
     const qsizetype step = c.result.files.size() / 2000;
     for (int i = 0; i < 2000; ++i)
-        trashed.insert(c.result.files[i * step + i % 7].url);
+        trashed.insert(c.result.files[i * step + i % 7].url());
     for (auto _ : state) {
         AppStoreProbe::removeFromResults(*c.store, trashed);
         state.PauseTiming();
@@ -282,7 +282,7 @@ void absorbBatch(benchmark::State& state)
         QString text;
         while (text.size() < textLength)
             text += words[int(random() % words.size())] + QLatin1Char(' ');
-        const FileUrl url = c.result.files[i * step + 3].url;
+        const FileUrl url = c.result.files[i * step + 3].url();
         batch.insert(url, IndexEntry{0, text.left(textLength), i % 3 ? std::nullopt : std::optional<QString>("Gmail")});
         lower.insert(url, batch.value(url).text.toLower());
     }
@@ -297,7 +297,7 @@ void tickAndSelect(benchmark::State& state, int what)
     Catalogue& c = catalogueOf(int(state.range(0)));
     AppStore& store = *c.store;
     store.select(PileKind::forgotten);
-    const FileUrl file = store.piles().at(PileKind::forgotten).at(10).file.url;
+    const FileUrl file = store.piles().at(PileKind::forgotten).at(10).file.url();
     const DuplicateGroup group = store.duplicates().first();
     int round = 0;
     for (auto _ : state) {
@@ -310,7 +310,7 @@ void tickAndSelect(benchmark::State& state, int what)
             store.select(round % 2 ? PileKind::large : PileKind::forgotten);
             break;
         default:
-            store.setKeep(group.id, group.files[round % 2].url);
+            store.setKeep(group.id, group.files[round % 2].url());
         }
     }
 }

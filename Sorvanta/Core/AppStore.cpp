@@ -74,7 +74,7 @@ void AppStore::setRenameFiles(const std::optional<QList<FileItem>>& files)
 bool AppStore::setFiles(QList<FileItem> files, CatalogIndex index, bool attachTexts, std::optional<bool> same)
 {
     if (attachTexts)
-        index.attach(m_lowerTexts, m_sources);
+        index.attach(m_lowerTexts, m_sources, files);
     std::swap(m_catalog, index);
     if (same && *same) {
         retire(std::move(index), std::move(files));

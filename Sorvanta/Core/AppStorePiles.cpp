@@ -36,7 +36,7 @@ qint64 AppStore::bytes(PileKind kind) const
         return 0;
     qint64 sum = 0;
     for (const SweepItem& item : it->second)
-        sum += item.file.size;
+        sum += item.file.size();
     return sum;
 }
 
@@ -53,7 +53,7 @@ qint64 AppStore::duplicatesBytes() const
     qint64 sum = 0;
     for (const DuplicateGroup& group : m_duplicates)
         if (!group.files.isEmpty())
-            sum += group.files.first().size * (group.files.size() - 1);
+            sum += group.files.first().size() * (group.files.size() - 1);
     return sum;
 }
 
@@ -62,7 +62,7 @@ qint64 AppStore::duplicateCopies() const
     qint64 count = 0;
     for (const DuplicateGroup& group : m_duplicates)
         for (const FileItem& file : group.files)
-            if (file.url != group.keep)
+            if (file.url() != group.keep)
                 ++count;
     return count;
 }
@@ -74,7 +74,7 @@ QList<SweepItem> AppStore::checkedItems() const
     if (it == m_piles.end())
         return out;
     for (const SweepItem& item : it->second)
-        if (m_checked.contains(item.file.url))
+        if (m_checked.contains(item.file.url()))
             out.append(item);
     return out;
 }
@@ -106,7 +106,7 @@ void AppStore::setKeep(const QString& groupID, const FileUrl& url)
         // Keeping a file that is not in the group would make every copy an extra, and trashing
         // the extras would then trash them all.
         const bool member = std::any_of(group.files.begin(), group.files.end(),
-                                        [&](const FileItem& f) { return f.url == url; });
+                                        [&](const FileItem& f) { return f.url() == url; });
         if (!member)
             return;
         group.keep = url;

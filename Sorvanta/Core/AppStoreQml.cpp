@@ -135,11 +135,11 @@ std::optional<FileItem> AppStore::fileFromQml(const QVariant& value) const
     const FileUrl url = urlFromQml(value);
     if (url.isEmpty())
         return std::nullopt;
-    if (const auto position = m_catalog.position(url);
-        position && *position < m_files.size() && m_files[*position].url == url)
+    if (const auto position = m_catalog.position(url, m_files);
+        position && *position < m_files.size() && m_files[*position].url() == url)
         return m_files[*position];
     for (const FileItem& file : m_files)
-        if (file.url == url)
+        if (file.url() == url)
             return file;
     return FileItem{url};
 }
@@ -234,7 +234,7 @@ void AppStore::transfer(const QVariantList& urls, const QUrl& folder, bool copy)
     QList<FileUrl> files;
     for (const QVariant& value : urls) {
         if (const auto file = fileFromQml(value))
-            files.append(file->url);
+            files.append(file->url());
     }
     transfer(files, FileUrl::fromQUrl(folder), copy);
 }

@@ -44,7 +44,7 @@ QHash<FileUrl, QString> lowered(const QHash<FileUrl, IndexEntry>& entries)
 // Brings the entries' texts and sources into the maps and the catalogue's rows. `lowerTexts`,
 // when given, holds the texts already lower-cased.
 TextsAbsorbed absorbInto(QHash<FileUrl, QString>& texts, QHash<FileUrl, QString>& lowerTexts,
-                    QHash<FileUrl, QString>& sources, CatalogIndex& catalog,
+                    QHash<FileUrl, QString>& sources, CatalogIndex& catalog, const QList<FileItem>& files,
                     const QHash<FileUrl, IndexEntry>& entries, const QHash<FileUrl, QString>* lowered)
 {
     TextsAbsorbed out;
@@ -55,12 +55,12 @@ TextsAbsorbed absorbInto(QHash<FileUrl, QString>& texts, QHash<FileUrl, QString>
             const QString lower = lowered && given != lowered->constEnd() ? *given : it->text.toLower();
             texts.insert(it.key(), it->text);
             lowerTexts.insert(it.key(), lower);
-            catalog.setLowerText(it.key(), lower);
+            catalog.setLowerText(it.key(), lower, files);
             out.texts = true;
         }
         if (it->source) {
             sources.insert(it.key(), *it->source);
-            catalog.setSource(it.key(), *it->source);
+            catalog.setSource(it.key(), *it->source, files);
             out.sources = true;
         }
     }
@@ -130,10 +130,10 @@ void AppStore::scan(bool quiet)
             prepared->cachedLowerTexts = lowered(prepared->cachedTexts);
             // What applying the scan would do to the text maps and the catalogue, done here
             // against the maps of the moment the scan started.
-            prepared->catalog.attach(known.lowerTexts, known.sources);
+            prepared->catalog.attach(known.lowerTexts, known.sources, prepared->result.files);
             prepared->merged = known;
             prepared->absorbed = absorbInto(prepared->merged.texts, prepared->merged.lowerTexts,
-                                            prepared->merged.sources, prepared->catalog,
+                                            prepared->merged.sources, prepared->catalog, prepared->result.files,
                                             prepared->cachedTexts, &prepared->cachedLowerTexts);
             prepared->known = known;
             prepared->places = places;
@@ -154,8 +154,10 @@ void AppStore::scan(bool quiet)
 
 void AppStore::applyScan(PreparedScan prepared)
 {
-    assign(m_piles, std::move(prepared.result.piles), &AppStore::pilesChanged);
-    assign(m_duplicates, std::move(prepared.result.duplicates), &AppStore::duplicatesChanged);
+    // The records of the piles and groups replaced may be held by nothing else any more: they
+    // are let go of off the GUI thread, as the catalogue is.
+    retire(replace(m_piles, std::move(prepared.result.piles), &AppStore::pilesChanged),
+           replace(m_duplicates, std::move(prepared.result.duplicates), &AppStore::duplicatesChanged));
     const QList<FileItem> scanned = prepared.result.files;
     // The texts worked out with the scan hold while the store's maps are still the ones it took;
     // otherwise (an indexing batch or a file operation changed them) they are brought in here.
@@ -223,7 +225,7 @@ void AppStore::resetChecks()
     if (it != m_piles.end())
         for (const SweepItem& item : it->second)
             if (item.preselected)
-                ticks.insert(item.file.url);
+                ticks.insert(item.file.url());
     assign(m_checked, std::move(ticks), &AppStore::checkedChanged);
 }
 
@@ -334,7 +336,7 @@ void AppStore::startIndexing(bool applyCached)
 
 void AppStore::absorb(const QHash<FileUrl, IndexEntry>& entries, const QHash<FileUrl, QString>* lowerTexts)
 {
-    const TextsAbsorbed absorbed = absorbInto(m_texts, m_lowerTexts, m_sources, m_catalog, entries, lowerTexts);
+    const TextsAbsorbed absorbed = absorbInto(m_texts, m_lowerTexts, m_sources, m_catalog, m_files, entries, lowerTexts);
     if (absorbed.texts) {
         emit textsChanged();
         emit lowerTextsChanged();
@@ -370,7 +372,7 @@ qint64 AppStore::shelfBytes(ShelfKind kind) const
     if (it == m_shelves.end())
         return 0;
     return std::accumulate(it->second.begin(), it->second.end(), qint64(0),
-                           [](qint64 sum, const FileItem& f) { return sum + f.size; });
+                           [](qint64 sum, const FileItem& f) { return sum + f.size(); });
 }
 
 } // namespace Sorvanta

@@ -289,7 +289,7 @@ QList<AskResult> AppStore::ask(const ParsedQuery& query, qsizetype limit) const
         const FileItem& file = m_files[hit.position];
         AskResult result{file, std::nullopt};
         if (hit.textMatch >= 0) {
-            const auto text = m_texts.constFind(file.url);
+            const auto text = m_texts.constFind(file.url());
             if (text != m_texts.constEnd())
                 result.snippet = snippet(*text, hit.textMatch, m_catalog.lowerText(hit.position));
         }

@@ -48,11 +48,11 @@ QHash<FileUrl, FileUrl> relocation(const QList<ActivityEntry::Move>& moves, cons
         }
         const qsizetype prefix = move.original.path().size();
         for (const FileItem& file : files) {
-            if (file.url == move.original || !file.url.isInside(move.original))
+            if (file.url() == move.original || !file.url().isInside(move.original))
                 continue;
-            const FileUrl to = FileUrl::fromPath(move.inTrash.path() + file.url.path().mid(prefix));
-            if (!Platform::itemExists(file.url.path()) && Platform::itemExists(to.path()))
-                moved.insert(file.url, to);
+            const FileUrl to = FileUrl::fromPath(move.inTrash.path() + file.url().path().mid(prefix));
+            if (!Platform::itemExists(file.url().path()) && Platform::itemExists(to.path()))
+                moved.insert(file.url(), to);
         }
     }
     return moved;
@@ -129,12 +129,12 @@ void AppStore::applyRenames(const QList<QPair<FileItem, QString>>& plan)
 {
     QList<ActivityEntry::Move> moves;
     for (const auto& [file, name] : plan) {
-        if (file.url.fileName() == name || !isUsableName(name))
+        if (file.url().fileName() == name || !isUsableName(name))
             continue;
         // The next free number is taken even when the name is claimed between test and move.
-        const auto landed = FileOps::moveToFreeName(file.url, file.url.parent(), name);
+        const auto landed = FileOps::moveToFreeName(file.url(), file.url().parent(), name);
         if (landed)
-            moves.append(ActivityEntry::Move{file.url, *landed, 0});
+            moves.append(ActivityEntry::Move{file.url(), *landed, 0});
     }
     if (moves.isEmpty())
         return;

@@ -34,10 +34,10 @@ qint64 sizeOf(const QList<ActivityEntry::Move>& moves)
 // Its length is then the length of every copy in the group.
 std::optional<qint64> keptLength(const FileItem& kept)
 {
-    const auto state = Platform::regularFileState(kept.url);
-    if (!state || !kept.modified || state->modified != *kept.modified)
+    const auto state = Platform::regularFileState(kept.url());
+    if (!state || !kept.modified() || state->modified != *kept.modified())
         return std::nullopt;
-    if (state->length != kept.size && Platform::allocatedSize(kept.url.path()) != kept.size)
+    if (state->length != kept.size() && Platform::allocatedSize(kept.url().path()) != kept.size())
         return std::nullopt;
     return state->length;
 }
@@ -46,8 +46,8 @@ std::optional<qint64> keptLength(const FileItem& kept)
 // modification time; edited since, it may hold the only copy of what it now says.
 bool stillACopy(const FileItem& extra, qint64 length)
 {
-    const auto state = Platform::regularFileState(extra.url);
-    return state && extra.modified && state->length == length && state->modified == *extra.modified;
+    const auto state = Platform::regularFileState(extra.url());
+    return state && extra.modified() && state->length == length && state->modified == *extra.modified();
 }
 
 // The request's files, less the extras whose kept copy or themselves changed since the scan;
@@ -60,11 +60,11 @@ QList<FileItem> withKeptCopies(const TrashRequest& request, qint64& left)
     QHash<FileUrl, std::optional<qint64>> lengths; // each kept copy is looked at once
     QList<FileItem> out;
     for (const FileItem& file : request.files) {
-        const auto kept = request.keptCopies.constFind(file.url);
+        const auto kept = request.keptCopies.constFind(file.url());
         if (kept != request.keptCopies.constEnd()) {
-            auto length = lengths.find(kept->url);
+            auto length = lengths.find(kept->url());
             if (length == lengths.end())
-                length = lengths.insert(kept->url, keptLength(*kept));
+                length = lengths.insert(kept->url(), keptLength(*kept));
             if (!*length || !stillACopy(file, **length)) {
                 ++left;
                 continue;
@@ -79,7 +79,7 @@ TrashRequest trashRequest(const QList<FileItem>& files, std::optional<PileKind> 
 {
     qint64 total = 0;
     for (const FileItem& file : files)
-        total += file.size;
+        total += file.size();
     const QString noun = files.size() == 1 ? QStringLiteral("file")
                                            : (pile ? Piles::trashNoun(*pile) : QStringLiteral("files"));
     TrashRequest request{
@@ -112,7 +112,7 @@ void AppStore::trashDuplicates(const QList<DuplicateGroup>& groups)
             continue;
         for (const FileItem& extra : group.extras()) {
             extras.append(extra);
-            kept.insert(extra.url, *keep);
+            kept.insert(extra.url(), *keep);
         }
     }
     if (extras.isEmpty())

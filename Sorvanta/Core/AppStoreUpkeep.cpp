@@ -11,7 +11,7 @@ namespace {
 
 FileItem withUrl(FileItem file, const FileUrl& url)
 {
-    file.url = url;
+    file.setUrl(url);
     return file;
 }
 
@@ -42,7 +42,7 @@ void addFolderContents(QHash<FileUrl, FileUrl>& changes, const QList<FileItem>& 
     using Move = std::optional<std::pair<qsizetype, const FileUrl*>>; // (the folder's path length, destination)
     QHash<QStringView, Move> byParent;
     for (const FileItem& file : files) {
-        const QString& parent = file.url.folderPath();
+        const QString& parent = file.url().folderPath();
         if (parent.size() <= 1)
             continue; // the root, or directly in it
         auto known = byParent.constFind(parent);
@@ -58,9 +58,9 @@ void addFolderContents(QHash<FileUrl, FileUrl>& changes, const QList<FileItem>& 
             }
             known = byParent.insert(parent, move);
         }
-        if (*known && !changes.contains(file.url))
-            changes.insert(file.url, FileUrl::fromPath((*known)->second->path() + parent.mid((*known)->first)
-                                                       + QLatin1Char('/') + file.url.fileName()));
+        if (*known && !changes.contains(file.url()))
+            changes.insert(file.url(), FileUrl::fromPath((*known)->second->path() + parent.mid((*known)->first)
+                                                       + QLatin1Char('/') + file.url().fileName()));
     }
 }
 
@@ -75,7 +75,7 @@ void AppStore::removeFromResults(const QSet<FileUrl>& urls)
     for (qsizetype i : positionsOf(urls)) {
         const CatalogRow& row = m_catalog.row(i);
         leaving.push_back({i, row.recency, row.arrival,
-                           membershipOf(m_files.at(i).url, m_catalog.lowerExtension(i), row.arrival, m_libraryPlaces)});
+                           membershipOf(m_files.at(i).url(), m_catalog.lowerExtension(i), row.arrival, m_libraryPlaces)});
     }
     const qsizetype formerSize = m_files.size();
     forget(urls);
@@ -93,7 +93,7 @@ std::vector<qsizetype> AppStore::positionsOf(const QSet<FileUrl>& urls) const
     std::vector<qsizetype> positions;
     positions.reserve(size_t(urls.size()));
     for (const FileUrl& url : urls)
-        if (const auto i = m_catalog.position(url); i && m_files[*i].url == url)
+        if (const auto i = m_catalog.position(url, m_files); i && m_files[*i].url() == url)
             positions.push_back(*i);
     std::sort(positions.begin(), positions.end());
     return positions;
@@ -126,7 +126,7 @@ void AppStore::forget(const QSet<FileUrl>& urls)
 
     auto piles = m_piles;
     for (auto& [kind, items] : piles)
-        items.removeIf([&](const SweepItem& item) { return urls.contains(item.file.url); });
+        items.removeIf([&](const SweepItem& item) { return urls.contains(item.file.url()); });
     assign(m_piles, std::move(piles), &AppStore::pilesChanged);
 
     QSet<FileUrl> checked = m_checked;
@@ -136,13 +136,13 @@ void AppStore::forget(const QSet<FileUrl>& urls)
 
     QList<DuplicateGroup> groups;
     for (DuplicateGroup group : m_duplicates) {
-        group.files.removeIf([&](const FileItem& f) { return urls.contains(f.url); });
+        group.files.removeIf([&](const FileItem& f) { return urls.contains(f.url()); });
         if (group.files.size() < 2)
             continue; // a single remaining file is an ordinary file again
         const bool keepRemains = std::any_of(group.files.begin(), group.files.end(),
-                                             [&](const FileItem& f) { return f.url == group.keep; });
+                                             [&](const FileItem& f) { return f.url() == group.keep; });
         if (!keepRemains)
-            group.keep = group.files.first().url;
+            group.keep = group.files.first().url();
         groups.append(std::move(group));
     }
     assign(m_duplicates, std::move(groups), &AppStore::duplicatesChanged);
@@ -162,7 +162,7 @@ void AppStore::relocate(const QHash<FileUrl, FileUrl>& moved)
         // Only folders that hold catalogued files send the walk over the catalogue.
         QHash<std::pair<QStringView, QStringView>, const FileUrl*> folders; // views into `moved`, which outlives them
         for (auto it = moved.constBegin(); it != moved.constEnd(); ++it)
-            if (!m_catalog.position(it.key()) && m_catalog.mayHoldFiles(it.key()))
+            if (!m_catalog.position(it.key(), m_files) && m_catalog.mayHoldFiles(it.key()))
                 folders.insert({it.key().folderPath(), it.key().fileName()}, &it.value());
         if (!folders.isEmpty())
             addFolderContents(changes, m_files, folders);
@@ -178,7 +178,7 @@ void AppStore::relocate(const QHash<FileUrl, FileUrl>& moved)
     // not move itself) stood for a file that was already gone: it makes way.
     QSet<FileUrl> replaced;
     for (const RecordMove& record : records)
-        if (!changes.contains(record.to) && m_catalog.position(record.to))
+        if (!changes.contains(record.to) && m_catalog.position(record.to, m_files))
             replaced.insert(record.to);
     if (!replaced.isEmpty()) {
         forget(replaced);
@@ -200,7 +200,7 @@ void AppStore::relocate(const QHash<FileUrl, FileUrl>& moved)
         m_catalog.relocate(records);
         FileItem* items = m_files.data();
         for (const RecordMove& record : records)
-            items[record.position].url = record.to;
+            items[record.position].setUrl(record.to);
         emit filesChanged();
         if (!held.isEmpty())
             retire(std::move(held));
@@ -210,13 +210,13 @@ void AppStore::relocate(const QHash<FileUrl, FileUrl>& moved)
     const auto isMoved = [&](const FileUrl& url) { return changes.contains(url); };
     const bool pilesHold = std::any_of(m_piles.begin(), m_piles.end(), [&](const auto& pile) {
         return std::any_of(pile.second.begin(), pile.second.end(),
-                           [&](const SweepItem& item) { return isMoved(item.file.url); });
+                           [&](const SweepItem& item) { return isMoved(item.file.url()); });
     });
     if (pilesHold) {
         auto piles = m_piles;
         for (auto& [kind, items] : piles)
             for (SweepItem& item : items)
-                if (const auto it = changes.constFind(item.file.url); it != changes.constEnd())
+                if (const auto it = changes.constFind(item.file.url()); it != changes.constEnd())
                     item.file = withUrl(item.file, *it);
         assign(m_piles, std::move(piles), &AppStore::pilesChanged);
     }
@@ -230,13 +230,13 @@ void AppStore::relocate(const QHash<FileUrl, FileUrl>& moved)
 
     const bool groupsHold = std::any_of(m_duplicates.begin(), m_duplicates.end(), [&](const DuplicateGroup& group) {
         return isMoved(group.keep) || std::any_of(group.files.begin(), group.files.end(),
-                                                  [&](const FileItem& f) { return isMoved(f.url); });
+                                                  [&](const FileItem& f) { return isMoved(f.url()); });
     });
     if (groupsHold) {
         QList<DuplicateGroup> groups = m_duplicates;
         for (DuplicateGroup& group : groups) {
             for (FileItem& file : group.files)
-                if (const auto it = changes.constFind(file.url); it != changes.constEnd())
+                if (const auto it = changes.constFind(file.url()); it != changes.constEnd())
                     file = withUrl(file, *it);
             group.keep = changes.value(group.keep, group.keep);
         }
@@ -258,7 +258,7 @@ std::vector<RecordMove> AppStore::recordMoves(const QHash<FileUrl, FileUrl>& mov
     std::vector<RecordMove> out;
     out.reserve(size_t(moves.size()));
     for (auto it = moves.constBegin(); it != moves.constEnd(); ++it)
-        if (const auto i = m_catalog.position(it.key()); i && it.key() != it.value())
+        if (const auto i = m_catalog.position(it.key(), m_files); i && it.key() != it.value())
             out.push_back({*i, it.key(), it.value()});
     return out;
 }

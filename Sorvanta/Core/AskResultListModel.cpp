@@ -82,7 +82,7 @@ void AskResultListModel::run()
 int AskResultListModel::rowOf(const FileUrl& url) const
 {
     for (qsizetype row = 0; row < m_records.size(); ++row)
-        if (m_records[row].file.url == url)
+        if (m_records[row].file.url() == url)
             return int(row);
     return -1;
 }
@@ -91,7 +91,7 @@ QString AskResultListModel::secondLineOf(const AskResult& result)
 {
     if (result.snippet)
         return QChar(0x201C) + *result.snippet + QChar(0x201D);
-    return Fmt::shortPath(result.file.url.parent());
+    return Fmt::shortPath(result.file.url().parent());
 }
 
 QVariantList AskResultListModel::filters() const
@@ -120,10 +120,10 @@ QVariant AskResultListModel::data(const QModelIndex& index, int role) const
     case hasSnippet:
         return result.snippet.has_value();
     case source:
-        return m_store.sources().value(result.file.url);
+        return m_store.sources().value(result.file.url());
     case detailText: {
-        const QString size = Fmt::bytes(result.file.size);
-        const auto found = m_store.sources().constFind(result.file.url);
+        const QString size = Fmt::bytes(result.file.size());
+        const auto found = m_store.sources().constFind(result.file.url());
         return found == m_store.sources().constEnd() ? size : *found + QStringLiteral(" · ") + size;
     }
     case secondLine:

@@ -11,6 +11,9 @@ namespace {
 constexpr qint64 distantPast = std::numeric_limits<qint64>::min();
 
 qint64 key(const StoredDate& date) { return date.msecsOr(distantPast); }
+
+// Seeded as Qt's own hashes are: a zero seed would send every path through Qt's slower hash.
+size_t locationHash(const FileUrl& url) { return qHash(url, QHashSeed::globalSeed()); }
 } // namespace
 
 quint64 unitsSignature(QStringView text)
@@ -29,12 +32,12 @@ quint64 unitsSignature(QStringView text)
 
 qint64 recencyKey(const FileItem& file)
 {
-    return key(file.lastUsed ? file.lastUsed : (file.added ? file.added : file.modified));
+    return key(file.lastUsed() ? file.lastUsed() : (file.added() ? file.added() : file.modified()));
 }
 
 qint64 arrivalKey(const FileItem& file)
 {
-    return key(file.added ? file.added : file.modified);
+    return key(file.added() ? file.added() : file.modified());
 }
 
 CatalogIndex CatalogIndex::build(const QList<FileItem>& files)
@@ -45,18 +48,18 @@ CatalogIndex CatalogIndex::build(const QList<FileItem>& files)
     index.m_positionOf.reserve(size_t(files.size()));
     qsizetype nameUnits = 0;
     for (const FileItem& file : files)
-        nameUnits += file.url.fileName().size();
+        nameUnits += file.url().fileName().size();
     index.m_names.reserve(size_t(nameUnits + nameUnits / 16)); // lower-casing may lengthen a few
     QString folder;
     for (qsizetype i = 0; i < files.size(); ++i) {
         const FileItem& file = files[i];
-        CatalogRow row{0, 0, 0, index.extensionNumber(file.url.lowerExtension()), 0,
-                       QueryFilter::Rule::extensionKey(file.url), recencyKey(file), arrivalKey(file)};
-        index.setName(row, file.url.fileName().toLower());
+        CatalogRow row{0, 0, 0, index.extensionNumber(file.url().lowerExtension()), 0,
+                       QueryFilter::Rule::extensionKey(file.url()), recencyKey(file), arrivalKey(file)};
+        index.setName(row, file.url().fileName().toLower());
         index.m_rows.push_back(std::move(row));
-        index.m_ids.insert(file.url, i);
+        index.m_ids.insert(locationHash(file.url()), quint32(i));
         index.m_positionOf.push_back(i);
-        index.addFoldersOf(file.url, folder);
+        index.addFoldersOf(file.url(), folder);
     }
     return index;
 }
@@ -118,28 +121,35 @@ void CatalogIndex::addFoldersOf(const FileUrl& file, QString& previous)
     }
 }
 
-std::optional<qsizetype> CatalogIndex::position(const FileUrl& url) const
+std::optional<qsizetype> CatalogIndex::position(const FileUrl& url, const QList<FileItem>& files) const
 {
-    const auto it = m_ids.constFind(url);
-    if (it == m_ids.constEnd())
+    Q_ASSERT(files.size() == size());
+    const auto id = m_ids.find(locationHash(url), [&](quint32 candidate) {
+        const qsizetype at = m_positionOf[candidate];
+        return at >= 0 && at < files.size() && files[at].url() == url;
+    });
+    if (!id)
         return std::nullopt;
-    const qsizetype at = m_positionOf[size_t(*it)];
-    if (at < 0)
-        return std::nullopt;
-    return at;
+    return m_positionOf[*id];
 }
 
-void CatalogIndex::attach(const QHash<FileUrl, QString>& lowerTexts, const QHash<FileUrl, QString>& sources)
+std::optional<quint32> CatalogIndex::takeIdAt(size_t hash, qsizetype position)
+{
+    return m_ids.take(hash, [&](quint32 candidate) { return m_positionOf[candidate] == position; });
+}
+
+void CatalogIndex::attach(const QHash<FileUrl, QString>& lowerTexts, const QHash<FileUrl, QString>& sources,
+                          const QList<FileItem>& files)
 {
     for (auto it = lowerTexts.constBegin(); it != lowerTexts.constEnd(); ++it)
-        setLowerText(it.key(), it.value());
+        setLowerText(it.key(), it.value(), files);
     for (auto it = sources.constBegin(); it != sources.constEnd(); ++it)
-        setSource(it.key(), it.value());
+        setSource(it.key(), it.value(), files);
 }
 
-CatalogIndex::Texts* CatalogIndex::textsToSet(const FileUrl& url)
+CatalogIndex::Texts* CatalogIndex::textsToSet(const FileUrl& url, const QList<FileItem>& files)
 {
-    const auto i = position(url);
+    const auto i = position(url, files);
     if (!i)
         return nullptr;
     CatalogRow& row = m_rows[size_t(*i)];
@@ -164,15 +174,15 @@ void CatalogIndex::freeTexts(CatalogRow& row)
     row.textSlot = 0;
 }
 
-void CatalogIndex::setLowerText(const FileUrl& url, const QString& lowerText)
+void CatalogIndex::setLowerText(const FileUrl& url, const QString& lowerText, const QList<FileItem>& files)
 {
-    if (Texts* texts = textsToSet(url))
+    if (Texts* texts = textsToSet(url, files))
         texts->lowerText = lowerText;
 }
 
-void CatalogIndex::setSource(const FileUrl& url, const QString& source)
+void CatalogIndex::setSource(const FileUrl& url, const QString& source, const QList<FileItem>& files)
 {
-    if (Texts* texts = textsToSet(url))
+    if (Texts* texts = textsToSet(url, files))
         texts->source = source;
 }
 
@@ -191,14 +201,13 @@ void CatalogIndex::remove(const QList<FileItem>& files, const std::vector<qsizet
     // Ids run in catalogue order, so only those from the first one removed on move up.
     size_t firstId = m_positionOf.size();
     for (qsizetype i : positions) {
-        const auto it = m_ids.constFind(files[i].url);
-        if (it == m_ids.constEnd() || m_positionOf[size_t(*it)] != i) {
+        const auto id = takeIdAt(locationHash(files[i].url()), i);
+        if (!id) {
             firstId = 0; // not where the index has it: renumber every id
             continue;
         }
-        firstId = std::min(firstId, size_t(*it));
-        m_positionOf[size_t(*it)] = -1;
-        m_ids.erase(it);
+        firstId = std::min(firstId, size_t(*id));
+        m_positionOf[*id] = -1;
     }
     const PositionShift shift(positions, size());
     for (size_t id = firstId; id < m_positionOf.size(); ++id)
@@ -229,13 +238,13 @@ PositionShift::PositionShift(const std::vector<qsizetype>& removed, qsizetype fo
 
 void CatalogIndex::relocate(const std::vector<RecordMove>& moves)
 {
+    // A move names its row's position, so the row's id is found by its position, not by
+    // reading the catalogue's records.
     std::vector<qsizetype> ids;
     ids.reserve(moves.size());
     for (const RecordMove& move : moves) {
-        const auto it = m_ids.constFind(move.from);
-        ids.push_back(it == m_ids.constEnd() ? -1 : *it);
-        if (it != m_ids.constEnd())
-            m_ids.erase(it);
+        const auto id = takeIdAt(locationHash(move.from), move.position);
+        ids.push_back(id ? qsizetype(*id) : -1);
     }
     QString folder;
     for (size_t k = 0; k < moves.size(); ++k) {
@@ -243,7 +252,7 @@ void CatalogIndex::relocate(const std::vector<RecordMove>& moves)
         if (ids[k] < 0)
             continue;
         addFoldersOf(move.to, folder);
-        m_ids.insert(move.to, ids[k]);
+        m_ids.insert(locationHash(move.to), quint32(ids[k]));
         CatalogRow& row = m_rows[size_t(move.position)];
         setName(row, move.to.fileName().toLower());
         row.extension = extensionNumber(move.to.lowerExtension());

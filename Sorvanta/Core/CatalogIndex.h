@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Sorvanta/Core/LocationTable.h"
 #include "Sorvanta/Core/Models.h"
 
 #include <QHash>
@@ -84,7 +85,8 @@ public:
 
     qsizetype size() const { return qsizetype(m_rows.size()); }
     const CatalogRow& row(qsizetype i) const { return m_rows[size_t(i)]; }
-    std::optional<qsizetype> position(const FileUrl& url) const;
+    // Where `url` stands in `files`, the catalogue these rows stand for.
+    std::optional<qsizetype> position(const FileUrl& url, const QList<FileItem>& files) const;
     // The row's file name, lower-cased.
     QStringView lowerName(qsizetype i) const
     {
@@ -96,10 +98,11 @@ public:
     const QString& lowerText(qsizetype i) const { return texts(i).lowerText; }
     const QString& source(qsizetype i) const { return texts(i).source; }
 
-    // Brings in what the store already knows of the files' texts and sources.
-    void attach(const QHash<FileUrl, QString>& lowerTexts, const QHash<FileUrl, QString>& sources);
-    void setLowerText(const FileUrl& url, const QString& lowerText);
-    void setSource(const FileUrl& url, const QString& source);
+    // Brings in what the store already knows of the files' texts and sources (`files` as for position).
+    void attach(const QHash<FileUrl, QString>& lowerTexts, const QHash<FileUrl, QString>& sources,
+                const QList<FileItem>& files);
+    void setLowerText(const FileUrl& url, const QString& lowerText, const QList<FileItem>& files);
+    void setSource(const FileUrl& url, const QString& source, const QList<FileItem>& files);
     // Forgets every row's text and source.
     void clearTexts();
 
@@ -109,6 +112,7 @@ public:
     // Gives rows new locations all at once: every moved row is taken out before any is put at
     // its destination, so a chain (a to c, b to a) lands whatever the order of the moves. No
     // destination may be the location of a row that stays (the store drops such records first).
+    // The catalogue's records then take their new locations before the next lookup.
     void relocate(const std::vector<RecordMove>& moves);
     // False when no catalogued file lies below `folder`, so a move of it carries none along.
     // Folders that emptied may still say true.
@@ -125,7 +129,7 @@ private:
         const quint32 slot = m_rows[size_t(i)].textSlot;
         return slot ? m_texts[slot - 1] : none;
     }
-    Texts* textsToSet(const FileUrl& url);
+    Texts* textsToSet(const FileUrl& url, const QList<FileItem>& files);
     void freeTexts(CatalogRow& row);
     quint32 extensionNumber(const QString& lowerExtension);
 
@@ -143,8 +147,10 @@ private:
     void setName(CatalogRow& row, const QString& lowerName);
     void compactNamesIfSparse();
     // Each catalogued location's id (its position when the index was built) and where each id
-    // stands now (-1: gone). Removing records renumbers that plain list, not every hash entry.
-    QHash<FileUrl, qsizetype> m_ids;
+    // stands now (-1: gone). Removing records renumbers that plain list, not every table entry.
+    LocationTable m_ids;
+    // Takes the id of the row at `position` whose location hashes to `hash` out of m_ids.
+    std::optional<quint32> takeIdAt(size_t hash, qsizetype position);
     std::vector<qsizetype> m_positionOf;
     // Every folder that holds catalogued files, and every folder above one.
     QSet<QString> m_folders;

@@ -60,11 +60,11 @@ bool isIn(const FileItem& file, const FileUrl& folder, QLatin1String usualName)
 {
     if (folder.isEmpty() || folder.fileName() == usualName) {
         // The path holds "/Name/" exactly when the file's folder holds it or ends in "/Name".
-        const QString& in = file.url.folderPath();
+        const QString& in = file.url().folderPath();
         const QString marked = QLatin1Char('/') + usualName;
         return in.endsWith(marked) || in.contains(marked + QLatin1Char('/'));
     }
-    return file.url != folder && file.url.isInside(folder);
+    return file.url() != folder && file.url().isInside(folder);
 }
 
 int keepScore(const FileItem& file, const KeepFolders& folders)
@@ -74,7 +74,7 @@ int keepScore(const FileItem& file, const KeepFolders& folders)
         score += 4;
     if (isIn(file, folders.desktop, QLatin1String("Desktop")))
         score += 2;
-    const QString name = file.url.fileName().toLower();
+    const QString name = file.url().fileName().toLower();
     bool looksLikeCopy = name.contains(QLatin1String(" copy"));
     // "(" one or more digits ")" anywhere in the name, as in "photo (1).jpg".
     for (qsizetype i = 0; !looksLikeCopy && i < name.size(); ++i) {
@@ -104,7 +104,7 @@ void appendKeyed(KeyedLists& lists, std::map<QString, size_t>& index, const QStr
 
 std::optional<QString> wholeContentKey(const FileItem& file)
 {
-    const auto digest = Platform::sha256(file.url.path(), std::nullopt);
+    const auto digest = Platform::sha256(file.url().path(), std::nullopt);
     return digest ? std::optional<QString>(digest->hex) : std::nullopt;
 }
 
@@ -115,8 +115,8 @@ bool keepsBefore(const FileItem& a, const FileItem& b, const KeepFolders& folder
     if (scoreA != scoreB)
         return scoreA < scoreB;
     // Files without a date go last.
-    const OptionalDate dateA = a.added ? a.added : a.modified;
-    const OptionalDate dateB = b.added ? b.added : b.modified;
+    const OptionalDate dateA = a.added() ? a.added() : a.modified();
+    const OptionalDate dateB = b.added() ? b.added() : b.modified();
     if (dateA && dateB)
         return *dateA < *dateB;
     return dateA.has_value() && !dateB.has_value();
@@ -143,7 +143,7 @@ public:
         std::vector<std::optional<Platform::ContentDigest>> digests(static_cast<size_t>(count));
         auto hashRun = [&](qsizetype from, qsizetype to) {
             for (qsizetype i = from; i < to; ++i)
-                digests[size_t(i)] = Platform::sha256(sameLength[i].url.path(), firstPartLength);
+                digests[size_t(i)] = Platform::sha256(sameLength[i].url().path(), firstPartLength);
         };
         if (count >= 2 * firstPartRun) {
             ReadPool::Batch batch(m_pool);
@@ -197,7 +197,7 @@ private:
     {
         std::stable_sort(members.begin(), members.end(),
                          [&](const FileItem& x, const FileItem& y) { return keepsBefore(x, y, m_folders); });
-        out.append(DuplicateGroup{digest, members, members.first().url});
+        out.append(DuplicateGroup{digest, members, members.first().url()});
     }
 
     // The whole-content stage over one first-part list.
@@ -208,8 +208,8 @@ private:
             // The usual case: two candidates are one group exactly when their bytes agree, and
             // the group's digest is then the digest of either, so only one of them is hashed. For
             // big files the hashing and the comparison run side by side.
-            const QString a = files[0].url.path();
-            const QString b = files[1].url.path();
+            const QString a = files[0].url().path();
+            const QString b = files[1].url().path();
             std::optional<QString> digest;
             if (big) {
                 std::optional<Platform::ContentDigest> whole;
@@ -252,7 +252,7 @@ private:
 
 qint64 reclaimable(const DuplicateGroup& group)
 {
-    return group.files.first().size * (group.files.size() - 1);
+    return group.files.first().size() * (group.files.size() - 1);
 }
 
 } // namespace
@@ -285,9 +285,9 @@ QList<DuplicateGroup> Scanner::findDuplicates(const QList<FileItem>& files, cons
     const KeepFolders folders = KeepFolders::of(roots);
     QList<FileItem> candidates;
     for (const FileItem& file : files) {
-        if (file.size < smallestCandidate || file.size > largestCandidate)
+        if (file.size() < smallestCandidate || file.size() > largestCandidate)
             continue;
-        if (!duplicateExts().contains(file.url.lowerExtension()))
+        if (!duplicateExts().contains(file.url().lowerExtension()))
             continue;
         candidates.append(file);
     }
@@ -304,7 +304,7 @@ QList<DuplicateGroup> Scanner::findDuplicates(const QList<FileItem>& files, cons
         for (qsizetype from = 0; from < candidates.size(); from += lengthRun)
             batch.run([&, from] {
                 for (qsizetype i = from; i < std::min(candidates.size(), from + lengthRun); ++i)
-                    lengths[size_t(i)] = Platform::contentLength(candidates[i].url.path());
+                    lengths[size_t(i)] = Platform::contentLength(candidates[i].url().path());
             });
         batch.wait();
     }

@@ -21,12 +21,12 @@ FileItem keptOf(const DuplicateGroup& group)
 
 qint64 freesOf(const DuplicateGroup& group)
 {
-    return group.files.isEmpty() ? 0 : group.files.first().size * (group.files.size() - 1);
+    return group.files.isEmpty() ? 0 : group.files.first().size() * (group.files.size() - 1);
 }
 
 QString folderText(const FileItem& file)
 {
-    return Fmt::shortPath(file.url.parent());
+    return Fmt::shortPath(file.url().parent());
 }
 
 QString trashFoldersOf(const DuplicateGroup& group)
@@ -87,7 +87,7 @@ QVariant DuplicateGroupListModel::data(const QModelIndex& index, int role) const
     case groupId:
         return group.id;
     case name:
-        return keptOf(group).url.fileName();
+        return keptOf(group).url().fileName();
     case fileCount:
         return int(group.files.size());
     case freesText:

@@ -35,23 +35,23 @@ QVariant data(const FileItem& file, int role)
 {
     switch (role) {
     case url:
-        return file.url.toQUrl();
+        return file.url().toQUrl();
     case path:
-        return file.url.path();
+        return file.url().path();
     case name:
-        return file.url.fileName();
+        return file.url().fileName();
     case ext:
-        return file.url.lowerExtension();
+        return file.url().lowerExtension();
     case folder:
-        return Fmt::shortPath(file.url.parent());
+        return Fmt::shortPath(file.url().parent());
     case shortPath:
-        return Fmt::shortPath(file.url);
+        return Fmt::shortPath(file.url());
     case sizeText:
-        return Fmt::bytes(file.size);
+        return Fmt::bytes(file.size());
     case dateText:
-        return Fmt::ago(firstOf({&file.lastUsed, &file.added, &file.modified}));
+        return Fmt::ago(firstOf({&file.lastUsed(), &file.added(), &file.modified()}));
     case arrivalText:
-        return Fmt::ago(firstOf({&file.added, &file.modified}));
+        return Fmt::ago(firstOf({&file.added(), &file.modified()}));
     default:
         return {};
     }

@@ -77,7 +77,7 @@ LibraryLists buildLibraryLists(const QList<FileItem>& files, const CatalogIndex&
     LibraryOrder order;
     for (qsizetype i = 0; i < files.size(); ++i) {
         const CatalogRow& row = catalog.row(i);
-        const LibraryMembership in = membershipOf(files[i].url, catalog.lowerExtension(i), row.arrival, places);
+        const LibraryMembership in = membershipOf(files[i].url(), catalog.lowerExtension(i), row.arrival, places);
         if (in.shelf)
             order.shelves[*in.shelf].push_back({row.recency, i});
         if (in.recent)

@@ -4,10 +4,28 @@
 
 namespace Sorvanta {
 
+FileItem::FileItem()
+{
+    // Records made empty share one set of fields, so a list resized or a record default-made
+    // costs no allocation.
+    static const QSharedDataPointer<Fields> none(new Fields);
+    d = none;
+}
+
+FileItem::FileItem(FileUrl url, qint64 size, StoredDate modified, StoredDate added, StoredDate lastUsed)
+    : d(new Fields)
+{
+    d->url = std::move(url);
+    d->size = size;
+    d->modified = modified;
+    d->added = added;
+    d->lastUsed = lastUsed;
+}
+
 size_t qHash(const FileItem& item, size_t seed)
 {
-    return qHashMulti(seed, item.url, item.size, hashDate(item.modified), hashDate(item.added),
-        hashDate(item.lastUsed));
+    return qHashMulti(seed, item.url(), item.size(), hashDate(item.modified()), hashDate(item.added()),
+        hashDate(item.lastUsed()));
 }
 
 size_t qHash(const SweepItem& item, size_t seed)
@@ -29,7 +47,7 @@ QList<FileItem> DuplicateGroup::extras() const
 {
     QList<FileItem> out;
     for (const FileItem& f : files)
-        if (f.url != keep)
+        if (f.url() != keep)
             out.append(f);
     return out;
 }
@@ -37,7 +55,7 @@ QList<FileItem> DuplicateGroup::extras() const
 std::optional<FileItem> DuplicateGroup::keptFile() const
 {
     for (const FileItem& f : files)
-        if (f.url == keep)
+        if (f.url() == keep)
             return f;
     return std::nullopt;
 }

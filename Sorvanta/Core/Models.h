@@ -5,6 +5,8 @@
 #include <QDateTime>
 #include <QList>
 #include <QMetaType>
+#include <QSharedData>
+#include <QSharedDataPointer>
 #include <QString>
 #include <QUrl>
 #include <QVariantList>
@@ -27,9 +29,9 @@ inline size_t hashDate(const OptionalDate& date)
 }
 
 // A date that may be absent, read like an OptionalDate but held in eight bytes instead of
-// sixteen: every record carries three, and the library lists hold copies of the records. It
-// keeps the instant and whether the date was given in UTC or in local time (dates in other zones
-// come back as the same instant in local time); an invalid date stays present and invalid.
+// sixteen: every catalogued record carries three. It keeps the instant and whether the date was
+// given in UTC or in local time (dates in other zones come back as the same instant in local
+// time); an invalid date stays present and invalid.
 class StoredDate {
 public:
     StoredDate() = default;
@@ -104,7 +106,11 @@ struct Rgb {
 
 // One catalogued file. QML reads it through the properties below (texts made in C++; the size
 // only as text, since a JavaScript number cannot hold every 64-bit count).
-struct FileItem {
+//
+// A record is one pointer to its shared, read-only fields: the catalogue, the shelves, "recent"
+// and the other lists hold the same records, so a list of half a million files costs a pointer
+// per member instead of a copy of each record. A setter gives the record fields of its own first.
+class FileItem {
     Q_GADGET
     Q_PROPERTY(QUrl url READ qmlUrl)
     Q_PROPERTY(QString path READ qmlPath)
@@ -120,6 +126,10 @@ struct FileItem {
     Q_PROPERTY(QString arrivalText READ qmlArrivalText)
 
 public:
+    FileItem();
+    FileItem(FileUrl url, qint64 size = 0, StoredDate modified = {}, StoredDate added = {},
+             StoredDate lastUsed = {});
+
     QUrl qmlUrl() const;
     QString qmlPath() const;
     QString qmlName() const;
@@ -133,14 +143,37 @@ public:
     QString qmlDateText() const;
     QString qmlArrivalText() const;
 
-    FileUrl url;
-    qint64 size = 0;
-    StoredDate modified;
-    StoredDate added;
-    StoredDate lastUsed;
+    const FileUrl& url() const { return d->url; }
+    qint64 size() const { return d->size; }
+    const StoredDate& modified() const { return d->modified; }
+    const StoredDate& added() const { return d->added; }
+    const StoredDate& lastUsed() const { return d->lastUsed; }
 
-    const FileUrl& id() const { return url; }
-    friend bool operator==(const FileItem&, const FileItem&) = default;
+    void setUrl(FileUrl url) { d->url = std::move(url); }
+    void setSize(qint64 size) { d->size = size; }
+    void setModified(StoredDate date) { d->modified = date; }
+    void setAdded(StoredDate date) { d->added = date; }
+    void setLastUsed(StoredDate date) { d->lastUsed = date; }
+
+    const FileUrl& id() const { return d->url; }
+    // True when both are the one shared record, so they are equal without a look at the fields.
+    bool isSharedWith(const FileItem& other) const { return d == other.d; }
+    friend bool operator==(const FileItem& a, const FileItem& b)
+    {
+        return a.d == b.d
+            || (a.d->url == b.d->url && a.d->size == b.d->size && a.d->modified == b.d->modified
+                && a.d->added == b.d->added && a.d->lastUsed == b.d->lastUsed);
+    }
+
+private:
+    struct Fields : QSharedData {
+        FileUrl url;
+        qint64 size = 0;
+        StoredDate modified;
+        StoredDate added;
+        StoredDate lastUsed;
+    };
+    QSharedDataPointer<Fields> d;
 };
 
 size_t qHash(const FileItem& item, size_t seed = 0);
@@ -168,7 +201,7 @@ public:
     QString reason;
     bool preselected = false;
 
-    const FileUrl& id() const { return file.url; }
+    const FileUrl& id() const { return file.url(); }
     friend bool operator==(const SweepItem&, const SweepItem&) = default;
 };
 

@@ -120,12 +120,12 @@ bool matchesOther(const QueryFilter::Rule& rule, const FileItem& file, const QSt
     using Rule = QueryFilter::Rule;
     return std::visit(Overloaded{
                           [](const Rule::Exts&) { return false; },
-                          [&](const Rule::Screenshots&) { return looksLikeScreenshot(file.url); },
+                          [&](const Rule::Screenshots&) { return looksLikeScreenshot(file.url()); },
                           [&](const Rule::Dates& d) {
-                              return inInterval(file.added ? file.added : file.modified, d);
+                              return inInterval(file.added() ? file.added() : file.modified(), d);
                           },
-                          [&](const Rule::Larger& l) { return file.size >= l.bytes; },
-                          [&](const Rule::Smaller& s) { return file.size <= s.bytes; },
+                          [&](const Rule::Larger& l) { return file.size() >= l.bytes; },
+                          [&](const Rule::Smaller& s) { return file.size() <= s.bytes; },
                           [&](const Rule::Source& s) { return source && *source == s.name; },
                       },
                       rule.value);
@@ -153,7 +153,7 @@ bool QueryFilter::Rule::Exts::containsLowered(QStringView extension) const
 bool QueryFilter::Rule::matches(const FileItem& file, const QString* source) const
 {
     if (const auto* exts = std::get_if<Exts>(&value))
-        return exts->containsLowered(extensionOf(file.url));
+        return exts->containsLowered(extensionOf(file.url()));
     return matchesOther(*this, file, source);
 }
 
@@ -165,7 +165,7 @@ bool QueryFilter::Rule::matches(const FileItem& file, const std::optional<QStrin
 bool QueryFilter::Rule::matches(const FileItem& file, const QString* source, quint64 extensionKey) const
 {
     if (const auto* exts = std::get_if<Exts>(&value))
-        return extensionKey ? exts->containsKey(extensionKey) : exts->containsLowered(extensionOf(file.url));
+        return extensionKey ? exts->containsKey(extensionKey) : exts->containsLowered(extensionOf(file.url()));
     return matchesOther(*this, file, source);
 }
 

@@ -16,20 +16,20 @@ QString uuidText(const QUuid& id) { return id.toString(QUuid::WithoutBraces); }
 
 } // namespace
 
-QUrl FileItem::qmlUrl() const { return url.toQUrl(); }
-QString FileItem::qmlPath() const { return url.path(); }
-QString FileItem::qmlName() const { return url.fileName(); }
-QString FileItem::qmlExt() const { return url.lowerExtension(); }
+QUrl FileItem::qmlUrl() const { return url().toQUrl(); }
+QString FileItem::qmlPath() const { return url().path(); }
+QString FileItem::qmlName() const { return url().fileName(); }
+QString FileItem::qmlExt() const { return url().lowerExtension(); }
 QString FileItem::qmlFolder() const { return FileRoles::data(*this, FileRoles::folder).toString(); }
-QString FileItem::qmlShortPath() const { return Fmt::shortPath(url); }
-QString FileItem::qmlSizeText() const { return Fmt::bytes(size); }
-QDateTime FileItem::qmlModified() const { return dateOrInvalid(modified); }
-QDateTime FileItem::qmlAdded() const { return dateOrInvalid(added); }
-QDateTime FileItem::qmlLastUsed() const { return dateOrInvalid(lastUsed); }
+QString FileItem::qmlShortPath() const { return Fmt::shortPath(url()); }
+QString FileItem::qmlSizeText() const { return Fmt::bytes(size()); }
+QDateTime FileItem::qmlModified() const { return dateOrInvalid(modified()); }
+QDateTime FileItem::qmlAdded() const { return dateOrInvalid(added()); }
+QDateTime FileItem::qmlLastUsed() const { return dateOrInvalid(lastUsed()); }
 QString FileItem::qmlDateText() const { return FileRoles::data(*this, FileRoles::dateText).toString(); }
 QString FileItem::qmlArrivalText() const { return FileRoles::data(*this, FileRoles::arrivalText).toString(); }
 
-QUrl SweepItem::qmlUrl() const { return file.url.toQUrl(); }
+QUrl SweepItem::qmlUrl() const { return file.url().toQUrl(); }
 
 QVariantList DuplicateGroup::qmlFiles() const { return variantList(files); }
 QUrl DuplicateGroup::qmlKeep() const { return keep.toQUrl(); }

@@ -19,12 +19,12 @@ constexpr qint64 largeAbove = 499'999'999;
 
 OptionalDate arrival(const FileItem& f)
 {
-    return f.added ? f.added : f.modified;
+    return f.added() ? f.added() : f.modified();
 }
 
 OptionalDate recency(const FileItem& f)
 {
-    return f.lastUsed ? OptionalDate(f.lastUsed) : arrival(f);
+    return f.lastUsed() ? OptionalDate(f.lastUsed()) : arrival(f);
 }
 
 // "now minus the date is greater than that many seconds", to the millisecond.
@@ -40,8 +40,8 @@ QList<FileItem> topLevelOf(const Inputs& in, std::initializer_list<const char*> 
     QSet<FileUrl> seen;
     for (const char* name : names)
         for (const FileItem& f : in.topLevel.value(QString::fromLatin1(name)))
-            if (!seen.contains(f.url)) {
-                seen.insert(f.url);
+            if (!seen.contains(f.url())) {
+                seen.insert(f.url());
                 out.append(f);
             }
     return out;
@@ -50,7 +50,7 @@ QList<FileItem> topLevelOf(const Inputs& in, std::initializer_list<const char*> 
 void sortLargestFirst(QList<SweepItem>& items)
 {
     std::stable_sort(items.begin(), items.end(),
-                     [](const SweepItem& a, const SweepItem& b) { return a.file.size > b.file.size; });
+                     [](const SweepItem& a, const SweepItem& b) { return a.file.size() > b.file.size(); });
 }
 
 } // namespace
@@ -91,10 +91,10 @@ QList<SweepItem> installers(const Inputs& in, QSet<FileUrl>& claimed)
 {
     QList<SweepItem> items;
     for (const FileItem& f : topLevelOf(in, {"Downloads", "Desktop"})) {
-        if (!Scanner::installerExts().contains(f.url.lowerExtension()))
+        if (!Scanner::installerExts().contains(f.url().lowerExtension()))
             continue;
         SweepItem item{f, {}, false};
-        if (const auto app = matchingApp(letters(f.url.baseName()), in.apps)) {
+        if (const auto app = matchingApp(letters(f.url().baseName()), in.apps)) {
             // A matched installer is proposed whatever its age; ticked once it has sat two weeks.
             item.reason = *app + QStringLiteral(" is installed");
             const OptionalDate arrived = arrival(f);
@@ -105,7 +105,7 @@ QList<SweepItem> installers(const Inputs& in, QSet<FileUrl>& claimed)
                 continue;
             item.reason = QStringLiteral("downloaded ") + Fmt::ago(date);
         }
-        claimed.insert(f.url);
+        claimed.insert(f.url());
         items.append(item);
     }
     sortLargestFirst(items);
@@ -118,10 +118,10 @@ QList<SweepItem> screenshots(const Inputs& in, QSet<FileUrl>& claimed)
     candidates += in.screenshotFolderFiles;
     QList<SweepItem> items;
     for (const FileItem& f : candidates) {
-        if (claimed.contains(f.url) || !Scanner::imageExts().contains(f.url.lowerExtension()))
+        if (claimed.contains(f.url()) || !Scanner::imageExts().contains(f.url().lowerExtension()))
             continue;
         // The name decides alone: Linux keeps no screen-capture flag on files.
-        if (!Scanner::looksLikeScreenshot(f.url.fileName()))
+        if (!Scanner::looksLikeScreenshot(f.url().fileName()))
             continue;
         const OptionalDate arrived = arrival(f);
         if (!olderThan(arrived.value_or(in.now), in.now, screenshotAge))
@@ -130,12 +130,12 @@ QList<SweepItem> screenshots(const Inputs& in, QSet<FileUrl>& claimed)
     }
     // Oldest first; a file with no added date counts as the oldest.
     std::stable_sort(items.begin(), items.end(), [](const SweepItem& a, const SweepItem& b) {
-        if (!a.file.added || !b.file.added)
-            return !a.file.added && b.file.added;
-        return *a.file.added < *b.file.added;
+        if (!a.file.added() || !b.file.added())
+            return !a.file.added() && b.file.added();
+        return *a.file.added() < *b.file.added();
     });
     for (const SweepItem& item : items)
-        claimed.insert(item.file.url);
+        claimed.insert(item.file.url());
     return items;
 }
 
@@ -143,14 +143,14 @@ QList<SweepItem> forgotten(const Inputs& in, QSet<FileUrl>& claimed)
 {
     QList<SweepItem> items;
     for (const FileItem& f : topLevelOf(in, {"Downloads"})) {
-        if (claimed.contains(f.url))
+        if (claimed.contains(f.url()))
             continue;
         FileItem file = f;
-        file.lastUsed = in.metadata->lastUsed(f.url);
+        file.setLastUsed(in.metadata->lastUsed(f.url()));
         const OptionalDate date = recency(file);
         if (!date || !olderThan(*date, in.now, forgottenAge))
             continue;
-        claimed.insert(f.url);
+        claimed.insert(f.url());
         items.append({file, QStringLiteral("untouched since ") + Fmt::ago(date), true});
     }
     sortLargestFirst(items);
@@ -161,16 +161,16 @@ QList<SweepItem> large(const Inputs& in, QSet<FileUrl>& claimed)
 {
     QList<SweepItem> items;
     for (const FileItem& f : in.files) {
-        if (f.size <= largeAbove || claimed.contains(f.url))
+        if (f.size() <= largeAbove || claimed.contains(f.url()))
             continue;
         FileItem file = f;
-        file.lastUsed = in.metadata->lastUsed(f.url);
+        file.setLastUsed(in.metadata->lastUsed(f.url()));
         const OptionalDate date = recency(file);
         const qint64 months = Fmt::monthsSince(date);
         const QString reason = months < 2
             ? QStringLiteral("opened ") + Fmt::ago(date)
             : QStringLiteral("not opened in %1 months").arg(months);
-        claimed.insert(f.url);
+        claimed.insert(f.url());
         items.append({file, reason, false});
     }
     sortLargestFirst(items);

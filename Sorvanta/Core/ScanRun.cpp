@@ -37,12 +37,7 @@ bool isProject(const QStringList& entryNames)
 
 FileItem makeItem(const Platform::WalkedFile& walked, const Platform::FileMetadataReader& metadata)
 {
-    FileItem item;
-    item.url = walked.url;
-    item.size = walked.size;
-    item.modified = walked.modified;
-    item.added = metadata.added(item.url, walked.birth);
-    return item;
+    return FileItem(walked.url, walked.size, walked.modified, metadata.added(walked.url, walked.birth));
 }
 
 // One root's walk into the catalogue.

@@ -99,7 +99,7 @@ public:
 
     FileItem file;
     std::optional<QString> snippet;
-    const FileUrl& id() const { return file.url; }
+    const FileUrl& id() const { return file.url(); }
 };
 
 } // namespace Sorvanta

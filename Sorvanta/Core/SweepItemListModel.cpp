@@ -30,7 +30,7 @@ void SweepItemListModel::reload()
     m_ticks.resize(m_records.size());
     m_checkedCount = 0;
     for (qsizetype row = 0; row < m_records.size(); ++row)
-        m_checkedCount += (m_ticks[row] = ticked.contains(m_records[row].file.url));
+        m_checkedCount += (m_ticks[row] = ticked.contains(m_records[row].file.url()));
     emit checkedCountChanged();
 }
 
@@ -44,7 +44,7 @@ void SweepItemListModel::ticksChanged()
     for (qsizetype row = 0; row <= m_records.size(); ++row) {
         bool flipped = false;
         if (row < m_records.size()) {
-            const bool on = ticked.contains(m_records[row].file.url);
+            const bool on = ticked.contains(m_records[row].file.url());
             flipped = on != m_ticks[row];
             if (flipped) {
                 m_ticks[row] = on;
@@ -92,7 +92,7 @@ QVariant SweepItemListModel::data(const QModelIndex& index, int role) const
     case reason:
         return item.reason;
     case checked:
-        return m_store.checked().contains(item.file.url);
+        return m_store.checked().contains(item.file.url());
     case preselected:
         return item.preselected;
     default:

@@ -34,16 +34,16 @@ constexpr int filesPerSave = 120;
 
 bool isCandidate(const FileItem& file)
 {
-    const QString ext = file.url.lowerExtension();
+    const QString ext = file.url().lowerExtension();
     if (TextIndexer::imageExts().contains(ext))
-        return file.size >= smallestImage && file.size <= largestImage;
-    return ext == QLatin1String("pdf") && file.size < pdfSizeBound;
+        return file.size() >= smallestImage && file.size() <= largestImage;
+    return ext == QLatin1String("pdf") && file.size() < pdfSizeBound;
 }
 
 // Last use, else date added, else modification date, else the distant past.
 qint64 recencyKey(const FileItem& file)
 {
-    const StoredDate& date = file.lastUsed ? file.lastUsed : (file.added ? file.added : file.modified);
+    const StoredDate& date = file.lastUsed() ? file.lastUsed() : (file.added() ? file.added() : file.modified());
     return date.msecsOr(std::numeric_limits<qint64>::min());
 }
 
@@ -56,7 +56,7 @@ QList<FileItem> dueFiles(const QList<FileItem>& files, const IndexEntries& fresh
     for (const FileItem& file : files) {
         if (isCandidate(file)) {
             candidates.append(file);
-            candidateUrls.insert(file.url);
+            candidateUrls.insert(file.url());
         }
     }
     struct Keyed {
@@ -67,7 +67,7 @@ QList<FileItem> dueFiles(const QList<FileItem>& files, const IndexEntries& fresh
     std::vector<Keyed> keys;
     keys.reserve(candidates.size());
     for (qsizetype i = 0; i < candidates.size(); ++i)
-        keys.push_back({Scanner::looksLikeScreenshot(candidates[i].url.fileName()), recencyKey(candidates[i]), i});
+        keys.push_back({Scanner::looksLikeScreenshot(candidates[i].url().fileName()), recencyKey(candidates[i]), i});
     std::stable_sort(keys.begin(), keys.end(), [](const Keyed& a, const Keyed& b) {
         if (a.screenshot != b.screenshot)
             return a.screenshot;
@@ -78,13 +78,13 @@ QList<FileItem> dueFiles(const QList<FileItem>& files, const IndexEntries& fresh
     for (const Keyed& key : keys) {
         if (due.size() == mostFilesPerRun)
             break;
-        if (!fresh.contains(candidates[key.index].url))
+        if (!fresh.contains(candidates[key.index].url()))
             due.append(candidates[key.index]);
     }
     // Every file in Downloads, of whatever kind, gets an entry and with it its download source.
     if (!downloads.isEmpty()) {
         for (const FileItem& file : files)
-            if (file.url.isInside(downloads) && !fresh.contains(file.url) && !candidateUrls.contains(file.url))
+            if (file.url().isInside(downloads) && !fresh.contains(file.url()) && !candidateUrls.contains(file.url()))
                 due.append(file);
     }
     return due;
@@ -247,7 +247,7 @@ const QSet<QString>& TextIndexer::imageExts()
 
 double TextIndexer::mtimeOf(const FileItem& file)
 {
-    return file.modified ? double(file.modified->toMSecsSinceEpoch()) / 1000.0 : 0.0;
+    return file.modified() ? double(file.modified()->toMSecsSinceEpoch()) / 1000.0 : 0.0;
 }
 
 IndexEntries TextIndexer::cached(const QList<FileItem>& files) const
@@ -257,10 +257,10 @@ IndexEntries TextIndexer::cached(const QList<FileItem>& files) const
     std::lock_guard lock(m_lock);
     QString path;
     for (const FileItem& file : files) {
-        file.url.writePath(path);
+        file.url().writePath(path);
         const auto it = m_cache.constFind(path);
         if (it != m_cache.constEnd() && it->mtime == mtimeOf(file))
-            fresh.insert(file.url, *it);
+            fresh.insert(file.url(), *it);
     }
     return fresh;
 }
@@ -299,9 +299,9 @@ void TextIndexer::run(const QList<FileItem>& files, const BatchCallback& batch, 
         if (result->entry) {
             {
                 std::lock_guard lock(m_lock);
-                m_cache.insert(due[result->index].url.path(), *result->entry);
+                m_cache.insert(due[result->index].url().path(), *result->entry);
             }
-            pending.insert(due[result->index].url, std::move(*result->entry));
+            pending.insert(due[result->index].url(), std::move(*result->entry));
         }
         if (pending.size() >= entriesPerBatch || done == total) {
             report(pending, done, total);
@@ -322,22 +322,22 @@ void TextIndexer::run(const QList<FileItem>& files, const BatchCallback& batch, 
 
 std::optional<IndexEntry> TextIndexer::read(const FileItem& file, const FileUrl& downloads) const
 {
-    const QString ext = file.url.lowerExtension();
+    const QString ext = file.url().lowerExtension();
     IndexEntry entry;
     std::optional<QString> text = QString();
     if (ext == QLatin1String("pdf"))
-        text = DecoderPool::shared().text(DecoderPool::Job::pdfText, file.url.path());
+        text = DecoderPool::shared().text(DecoderPool::Job::pdfText, file.url().path());
     else if (imageExts().contains(ext))
-        text = DecoderPool::shared().text(Scanner::looksLikeScreenshot(file.url.fileName())
+        text = DecoderPool::shared().text(Scanner::looksLikeScreenshot(file.url().fileName())
                                               ? DecoderPool::Job::recogniseAccurate
                                               : DecoderPool::Job::recogniseFast,
-                                          file.url.path());
+                                          file.url().path());
     // Nothing is known of a file whose decoder never answered: it stays due for the next run.
     if (!text)
         return std::nullopt;
     entry.text = std::move(*text);
-    if (!downloads.isEmpty() && file.url.isInside(downloads))
-        entry.source = source(file.url);
+    if (!downloads.isEmpty() && file.url().isInside(downloads))
+        entry.source = source(file.url());
     entry.mtime = mtimeOf(file);
     return entry;
 }

@@ -53,13 +53,13 @@ TrashResult trash(const QList<FileItem>& files)
     QList<QString> paths;
     paths.reserve(files.size());
     for (const FileItem& file : files)
-        paths.append(file.url.path());
+        paths.append(file.url().path());
     const QList<std::optional<QString>> landed = Platform::moveToTrash(paths);
     for (qsizetype i = 0; i < files.size(); ++i) {
         if (landed[i])
-            result.moves.append({files[i].url, FileUrl::fromPath(*landed[i]), files[i].size});
+            result.moves.append({files[i].url(), FileUrl::fromPath(*landed[i]), files[i].size()});
         else
-            result.failed.append(files[i].url);
+            result.failed.append(files[i].url());
     }
     return result;
 }

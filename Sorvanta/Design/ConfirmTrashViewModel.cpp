@@ -49,10 +49,10 @@ QVariantList ConfirmTrashViewModel::rows() const
     const QList<FileItem>& files = request()->files;
     for (qsizetype i = 0; i < files.size() && i < listedFiles; ++i) {
         const FileItem& file = files[i];
-        out.append(QVariantMap{{"url", file.url.toQUrl()},
-                               {"name", file.url.fileName()},
-                               {"ext", file.url.lowerExtension()},
-                               {"sizeText", Fmt::bytes(file.size)}});
+        out.append(QVariantMap{{"url", file.url().toQUrl()},
+                               {"name", file.url().fileName()},
+                               {"ext", file.url().lowerExtension()},
+                               {"sizeText", Fmt::bytes(file.size())}});
     }
     return out;
 }

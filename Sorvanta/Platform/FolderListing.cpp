@@ -21,7 +21,7 @@ OptionalDate dateOf(const statx_timestamp& t)
 FileItem entry(int dirFd, const char* name, const QString& folder)
 {
     FileItem item;
-    item.url = FileUrl::fromPath(folder + u'/' + QFile::decodeName(name));
+    item.setUrl(FileUrl::fromPath(folder + u'/' + QFile::decodeName(name)));
     struct statx sx {};
     // The entry itself, not what a link points at; and no automount of what it may name.
     if (::statx(dirFd, name, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT,
@@ -31,15 +31,15 @@ FileItem entry(int dirFd, const char* name, const QString& folder)
     // as it would where no size is known for folders.
     const bool folderEntry = (sx.stx_mask & STATX_TYPE) && S_ISDIR(sx.stx_mode);
     if (folderEntry)
-        item.size = 0;
+        item.setSize(0);
     else if (sx.stx_mask & STATX_BLOCKS)
-        item.size = qint64(sx.stx_blocks) * 512;
+        item.setSize(qint64(sx.stx_blocks) * 512);
     else if (sx.stx_mask & STATX_SIZE)
-        item.size = qint64(sx.stx_size);
+        item.setSize(qint64(sx.stx_size));
     if (sx.stx_mask & STATX_MTIME)
-        item.modified = dateOf(sx.stx_mtime);
+        item.setModified(dateOf(sx.stx_mtime));
     if (sx.stx_mask & STATX_BTIME)
-        item.added = dateOf(sx.stx_btime);
+        item.setAdded(dateOf(sx.stx_btime));
     return item;
 }
 

@@ -82,7 +82,7 @@ TEST_P(PercentNames, RenamedFromTheTextInsideAndCaptioned)
     QHash<FileUrl, QString> texts;
     for (const char* shot : {"Desktop/Screenshot 1.png", "Desktop/Screenshot 2.png"}) {
         files << file(shot, 3, 1);
-        texts.insert(files.last().url, line);
+        texts.insert(files.last().url(), line);
     }
     const QList<Split::RenameRow> rows = Split::makePlan(files, {true, false, false}, texts);
     ASSERT_EQ(rows.size(), 2);

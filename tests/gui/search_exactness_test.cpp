@@ -48,12 +48,12 @@ Reference linearAsk(const AppStore& store, const ParsedQuery& query, qsizetype l
     const QList<FileItem>& files = store.files();
     for (qsizetype i = 0; i < files.size(); ++i) {
         const FileItem& file = files[i];
-        const QString name = file.url.fileName().toLower();
-        const QString text = store.lowerTexts().value(file.url);
-        const auto source = store.sources().constFind(file.url);
+        const QString name = file.url().fileName().toLower();
+        const QString text = store.lowerTexts().value(file.url());
+        const auto source = store.sources().constFind(file.url());
         const QString* sourcePtr = source == store.sources().constEnd() ? nullptr : &*source;
         const bool passes = std::all_of(query.filters.begin(), query.filters.end(), [&](const QueryFilter& f) {
-            return f.rule.matches(file, sourcePtr, QueryFilter::Rule::extensionKey(file.url));
+            return f.rule.matches(file, sourcePtr, QueryFilter::Rule::extensionKey(file.url()));
         });
         if (!passes)
             continue;
@@ -81,8 +81,8 @@ Reference linearAsk(const AppStore& store, const ParsedQuery& query, qsizetype l
         const FileItem& file = files[hit.position];
         AskResult result{file, std::nullopt};
         if (hit.textMatch >= 0)
-            result.snippet = AppStore::snippet(store.texts().value(file.url), hit.textMatch,
-                                               store.lowerTexts().value(file.url));
+            result.snippet = AppStore::snippet(store.texts().value(file.url()), hit.textMatch,
+                                               store.lowerTexts().value(file.url()));
         out.results.append(result);
     }
     return out;
@@ -106,7 +106,7 @@ QStringList described(const QList<AskResult>& results)
 {
     QStringList out;
     for (const AskResult& result : results)
-        out << result.file.url.path() + (result.snippet ? " “" + *result.snippet + "”" : QString());
+        out << result.file.url().path() + (result.snippet ? " “" + *result.snippet + "”" : QString());
     return out;
 }
 
@@ -178,7 +178,7 @@ TEST_F(SearchExactness, TheSearchAnswersAsAPassOverEveryFileDoes)
         const QString relative = QString("Downloads/cached %1.pdf").arg(i);
         home.write(relative, QByteArray(10, 'x'));
         const FileItem item = file(relative, 10, 0);
-        setModified(relative, *item.modified); // the cache holds the text for this date
+        setModified(relative, *item.modified()); // the cache holds the text for this date
         texts.append({item, i % 2 ? QString("Minutes of the Hafenstraße meeting, receipt %1").arg(i)
                                   : QString("QUARTERLY İSTANBUL REPORT %1").arg(i),
                       i % 3 ? std::optional<QString>("Gmail") : std::optional<QString>("Slack")});
@@ -208,8 +208,8 @@ TEST_F(SearchExactness, TheSearchAnswersAsAPassOverEveryFileDoes)
     store.applyRenames({{file("Documents/a/b", 0, 0), "Straße b"}});
     QList<FileUrl> moving;
     for (qsizetype i = 5; i < store.files().size(); i += 53)
-        if (store.files()[i].url.path().startsWith(home.path("Downloads/")))
-            moving << store.files()[i].url;
+        if (store.files()[i].url().path().startsWith(home.path("Downloads/")))
+            moving << store.files()[i].url();
     QDir().mkpath(home.path("Documents/moved"));
     store.transfer(moving, FileUrl::fromPath(home.path("Documents/moved")), false);
     waitUntil([&] { return !store.transferring(); });
@@ -219,7 +219,7 @@ TEST_F(SearchExactness, TheSearchAnswersAsAPassOverEveryFileDoes)
     // A trash, and the put-back of it.
     QList<FileItem> trashing;
     for (qsizetype i = 3; i < store.files().size(); i += 29)
-        if (store.files()[i].url.path().startsWith(home.path("Documents/")))
+        if (store.files()[i].url().path().startsWith(home.path("Documents/")))
             trashing << store.files()[i];
     ASSERT_FALSE(trashing.isEmpty());
     store.requestTrash(trashing, std::nullopt, "Documents");

@@ -178,16 +178,16 @@ TEST_F(SweepViewTest, ARowClickOrItsTickBoxFlipsTheStoresTickOnce)
     EXPECT_FALSE(box->property("checked").toBool());
 
     click(second); // on the row, away from the box
-    EXPECT_TRUE(store.checked().contains(b.url));
+    EXPECT_TRUE(store.checked().contains(b.url()));
     EXPECT_TRUE(box->property("checked").toBool());
     EXPECT_EQ(text("trashSelected"), "Trash selected (2)");
 
     click(box); // on the box itself: one flip, not two
-    EXPECT_FALSE(store.checked().contains(b.url));
+    EXPECT_FALSE(store.checked().contains(b.url()));
     EXPECT_FALSE(box->property("checked").toBool());
 
     // The store changes the tick by itself: the box follows.
-    store.toggle(b.url);
+    store.toggle(b.url());
     EXPECT_TRUE(box->property("checked").toBool());
     store.select(PileKind::installers); // back to the preselected items only
     EXPECT_FALSE(box->property("checked").toBool());
@@ -212,13 +212,13 @@ TEST_F(SweepViewTest, TheRowMenuRevealsOpensOrTrashesThatOneFile)
     for (const char* name : {"rowMenuReveal", "rowMenuOpen", "rowMenuTrash"})
         titles << find(name, window().contentItem())->property("text").toString();
     EXPECT_EQ(titles, (QStringList{"Show in Folder", "Open", "Move to Trash"}));
-    EXPECT_EQ(store.checked(), QSet<FileUrl>{a.url}) << "a right click ticks nothing";
+    EXPECT_EQ(store.checked(), QSet<FileUrl>{a.url()}) << "a right click ticks nothing";
 
     click(trash);
     ASSERT_TRUE(store.pendingTrash().has_value());
     EXPECT_EQ(names(store.pendingTrash()->files), QStringList{"b.dmg"});
     EXPECT_EQ(store.pendingTrash()->source, "Old installers");
-    EXPECT_EQ(store.checked(), QSet<FileUrl>{a.url});
+    EXPECT_EQ(store.checked(), QSet<FileUrl>{a.url()});
     store.cancelTrash();
 }
 

@@ -229,7 +229,7 @@ TEST_F(SweepViewModelTest, NothingLeftToReviewEndsTheMessageWithoutAButton)
     ASSERT_EQ(store.selectedPile(), PileKind::forgotten) << "the installers pile came out empty";
 
     Settings::setSkipsConfirmation("Forgotten downloads");
-    view.trashOne(old.url.toQUrl());
+    view.trashOne(old.url().toQUrl());
     EXPECT_EQ(view.body(), Body::cleared);
     EXPECT_FALSE(view.hasNextPile());
     EXPECT_EQ(view.clearedMessageTail(), " is back. Everything is clean.");
@@ -344,9 +344,9 @@ TEST_F(SweepViewModelTest, ButtonsCountAndHandTheStoreTheTickedItemsInPileOrder)
     EXPECT_FALSE(store.pendingTrash().has_value());
 
     // Ticked last to first; the request lists them in pile order.
-    view.toggle(files[900].url.toQUrl());
-    view.toggle(files[3].url.toQUrl());
-    view.toggle(files[42].url.toQUrl());
+    view.toggle(files[900].url().toQUrl());
+    view.toggle(files[3].url().toQUrl());
+    view.toggle(files[42].url().toQUrl());
     EXPECT_EQ(view.trashSelectedLabel(), "Trash selected (3)");
     EXPECT_TRUE(view.canTrashSelected());
     view.trashSelected();
@@ -357,7 +357,7 @@ TEST_F(SweepViewModelTest, ButtonsCountAndHandTheStoreTheTickedItemsInPileOrder)
     store.cancelTrash();
 
     // The row menu asks for its one file and leaves the ticks alone.
-    view.trashOne(files[7].url.toQUrl());
+    view.trashOne(files[7].url().toQUrl());
     ASSERT_TRUE(store.pendingTrash().has_value());
     EXPECT_EQ(names(store.pendingTrash()->files), (QStringList{"f7.zip"}));
     EXPECT_EQ(store.checked().size(), 3);
@@ -366,7 +366,7 @@ TEST_F(SweepViewModelTest, ButtonsCountAndHandTheStoreTheTickedItemsInPileOrder)
     view.trashAll();
     ASSERT_TRUE(store.pendingTrash().has_value());
     EXPECT_EQ(store.pendingTrash()->files.size(), 1500);
-    EXPECT_EQ(store.pendingTrash()->files.first().url, files.first().url);
+    EXPECT_EQ(store.pendingTrash()->files.first().url(), files.first().url());
     store.cancelTrash();
 
     // An empty pile: both buttons off, the trash-all count 0.
@@ -403,7 +403,7 @@ TEST_F(SweepViewModelTest, RowTicksFollowTheStoreAndATickUpdatesItsRowOnly)
 
     QSignalSpy changed(&rows, &QAbstractItemModel::dataChanged);
     QSignalSpy reset(&rows, &QAbstractItemModel::modelReset);
-    view.toggle(files[1'234].url.toQUrl());
+    view.toggle(files[1'234].url().toQUrl());
     ASSERT_EQ(changed.count(), 1);
     EXPECT_EQ(changed.first().at(0).toModelIndex().row(), 1'234);
     EXPECT_EQ(changed.first().at(1).toModelIndex().row(), 1'234);
@@ -433,8 +433,8 @@ TEST_F(SweepViewModelTest, TheTotalCountsUpFrameByFrameAndNeverDown)
 {
     // Records far larger than their files: the figure is what counts, not the disk it takes.
     FileItem a = real("Downloads/a.dmg", 50), b = real("Downloads/b.dmg", 20);
-    a.size = 5'000'000'000;
-    b.size = 2'000'000'000;
+    a.setSize(5'000'000'000);
+    b.setSize(2'000'000'000);
     ScanResult result = catalogue({a, b});
     result.piles[PileKind::installers] = {{a, "Old", true}, {b, "Old", true}};
     AppStore& store = makeStore();
@@ -464,7 +464,7 @@ TEST_F(SweepViewModelTest, TheTotalCountsUpFrameByFrameAndNeverDown)
 
     // A smaller total shows at once.
     Settings::setSkipsConfirmation("Old installers");
-    view.trashOne(b.url.toQUrl());
+    view.trashOne(b.url().toQUrl());
     EXPECT_EQ(view.total().shownBytes(), 5'000'000'000);
     EXPECT_EQ(view.totalText(), Fmt::bytes(5'000'000'000));
     EXPECT_NE(clock.state(), QAbstractAnimation::Running);

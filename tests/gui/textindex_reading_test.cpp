@@ -104,9 +104,9 @@ TEST_F(TextReading, AScreenshotNameTakesTheAccuratePath)
     IndexEntries entries;
     TextIndexer indexer;
     indexer.run(files, [&](const IndexEntries& batch, int, int) { entries.insert(batch); });
-    EXPECT_THAT(entries.value(files[0].url).text.toStdString(), HasSubstr("Invoice number 4821"));
-    EXPECT_THAT(entries.value(files[1].url).text.toStdString(), Not(HasSubstr("Invoice number 4821")));
-    EXPECT_EQ(entries.value(files[0].url).mtime, 0) << "no modification date";
+    EXPECT_THAT(entries.value(files[0].url()).text.toStdString(), HasSubstr("Invoice number 4821"));
+    EXPECT_THAT(entries.value(files[1].url()).text.toStdString(), Not(HasSubstr("Invoice number 4821")));
+    EXPECT_EQ(entries.value(files[0].url()).mtime, 0) << "no modification date";
 }
 
 TEST_F(TextReading, TheOrientationTagIsApplied)
@@ -195,9 +195,9 @@ TEST_F(TextReading, ReadersSharingOneQueueGiveTheSameTextsAsReadingOneByOneInBat
     EXPECT_EQ(batchSizes, (QList<int>{24, 6}));
     ASSERT_EQ(entries.size(), 30);
     for (const FileItem& file : files) {
-        const QString alone = TextIndexer::ocr(file.url, false);
+        const QString alone = TextIndexer::ocr(file.url(), false);
         EXPECT_THAT(alone.toStdString(), HasSubstr("Invoice number"));
-        EXPECT_EQ(entries.value(file.url).text, alone) << file.url.path().toStdString();
+        EXPECT_EQ(entries.value(file.url()).text, alone) << file.url().path().toStdString();
     }
 }
 
@@ -254,7 +254,7 @@ TEST_F(TextReading, WithoutItsModelTheEngineStoresNothingSaysSoOnceAndALaterRunR
     later.run(files, [&](const IndexEntries& batch, int, int) { second.insert(batch); });
     ASSERT_EQ(second.size(), 3);
     for (const FileItem& file : files)
-        EXPECT_THAT(second.value(file.url).text.toStdString(), HasSubstr("Invoice number 4821"));
+        EXPECT_THAT(second.value(file.url()).text.toStdString(), HasSubstr("Invoice number 4821"));
     EXPECT_EQ(later.cached(files).size(), 3);
 }
 
@@ -283,8 +283,8 @@ TEST_F(TextReading, ADecoderStarvedOfCpuFarLongerThanTheTimeLimitStillReadsTheTe
     ::kill(decoders[0], SIGCONT);
     run.join();
     pool.setTimeLimit(savedLimit);
-    ASSERT_TRUE(entries.contains(file.url));
-    EXPECT_THAT(entries.value(file.url).text.toStdString(), HasSubstr("Quarterly budget review"));
+    ASSERT_TRUE(entries.contains(file.url()));
+    EXPECT_THAT(entries.value(file.url()).text.toStdString(), HasSubstr("Quarterly budget review"));
 }
 
 // ---- PDFs ------------------------------------------------------------------------------------

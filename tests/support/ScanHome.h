@@ -101,7 +101,7 @@ protected:
     {
         QStringList out;
         for (const SweepItem& item : items)
-            out << item.file.url.fileName();
+            out << item.file.url().fileName();
         return out;
     }
     // The catalogue as paths below the home, in catalogue order.
@@ -109,13 +109,13 @@ protected:
     {
         QStringList out;
         for (const FileItem& f : result.files)
-            out << f.url.path().mid(home.root().size() + 1);
+            out << f.url().path().mid(home.root().size() + 1);
         return out;
     }
     static const SweepItem* find(const QList<SweepItem>& items, const QString& name)
     {
         for (const SweepItem& item : items)
-            if (item.file.url.fileName() == name)
+            if (item.file.url().fileName() == name)
                 return &item;
         return nullptr;
     }

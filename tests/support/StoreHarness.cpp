@@ -73,8 +73,8 @@ FileItem StoreHarness::written(const QString& relative, const QByteArray& conten
 {
     home.write(relative, content);
     const FileItem record = file(relative, content.size(), daysOld);
-    QFile disk(record.url.path());
-    EXPECT_TRUE(disk.open(QIODevice::ReadWrite) && disk.setFileTime(*record.modified, QFileDevice::FileModificationTime))
+    QFile disk(record.url().path());
+    EXPECT_TRUE(disk.open(QIODevice::ReadWrite) && disk.setFileTime(*record.modified(), QFileDevice::FileModificationTime))
         << relative.toStdString();
     return record;
 }
@@ -92,7 +92,7 @@ QStringList StoreHarness::names(const QList<FileItem>& files)
 {
     QStringList out;
     for (const FileItem& f : files)
-        out << f.url.fileName();
+        out << f.url().fileName();
     return out;
 }
 
@@ -172,7 +172,7 @@ void StoreHarness::writeTextCache(const QList<CachedText>& entries) const
 {
     QHash<QString, IndexEntry> cache;
     for (const CachedText& e : entries)
-        cache.insert(e.file.url.path(), IndexEntry{TextIndexer::mtimeOf(e.file), e.text, e.source});
+        cache.insert(e.file.url().path(), IndexEntry{TextIndexer::mtimeOf(e.file), e.text, e.source});
     const auto bytes = TextIndexFile::encode(cache);
     ASSERT_TRUE(bytes.has_value());
     ASSERT_TRUE(Platform::writeFileAtomically(Platform::appDataFolder() + "/text-index.json", *bytes));

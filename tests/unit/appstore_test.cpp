@@ -95,7 +95,7 @@ TEST_F(Store, ScansTheRealHomeAndAppliesTheResult)
     EXPECT_EQ(phase.count(), 2);
     EXPECT_EQ(store.files().size(), 3);
     EXPECT_EQ(store.shelf(ShelfKind::docs).size(), 1);
-    EXPECT_EQ(store.shelfBytes(ShelfKind::audio), store.shelf(ShelfKind::audio).first().size);
+    EXPECT_EQ(store.shelfBytes(ShelfKind::audio), store.shelf(ShelfKind::audio).first().size());
     EXPECT_EQ(store.shelfBytes(ShelfKind::clips), 0);
     EXPECT_EQ(store.screenshots().size(), 1);
     EXPECT_EQ(store.justLanded().size(), 2);
@@ -137,7 +137,7 @@ TEST_F(Store, OnlyTheNewestOfOverlappingScansIsApplied)
     supersededMayFinish.open();
     settle(store);
     ASSERT_EQ(store.files().size(), 1);
-    EXPECT_EQ(store.files().first().url.fileName(), "new.pdf");
+    EXPECT_EQ(store.files().first().url().fileName(), "new.pdf");
 }
 
 TEST_F(Store, APhaseOfScanningStaysUntilTheSupersedingQuietScanIsApplied)
@@ -178,12 +178,13 @@ TEST_F(Store, LibraryListsAreNewestFirstAndKeepCatalogueOrderOnTies)
     };
     // Exactly seven days is not recent; modification date stands in for a missing added date.
     FileItem edge = file("Documents/edge.txt", 10, 0);
-    edge.added = now().addSecs(-604'800);
+    edge.setAdded(now().addSecs(-604'800));
     FileItem modifiedOnly = file("Documents/modified.txt", 10, 0);
-    modifiedOnly.added = std::nullopt;
-    modifiedOnly.modified = now().addDays(-1);
+    modifiedOnly.setAdded(std::nullopt);
+    modifiedOnly.setModified(now().addDays(-1));
     FileItem undated = file("Documents/undated.txt", 10, 0);
-    undated.added = undated.modified = std::nullopt;
+    undated.setAdded(std::nullopt);
+    undated.setModified(std::nullopt);
     files << edge << modifiedOnly << undated;
     for (int i = 0; i < 13; ++i)
         files << file(QString("Downloads/landed-%1.zip").arg(i), 10, 100 + i);
@@ -215,10 +216,10 @@ TEST_F(Store, CachedTextsArriveWithTheScanAndIndexingBatchesFollow)
     writeTextCache({{note, "Quarterly Report", std::nullopt}, {other, "", QString("Gmail")}});
     AppStore& store = makeStore();
     applyScan(store, catalogue({note, other}));
-    EXPECT_EQ(store.texts().value(note.url), "Quarterly Report");
-    EXPECT_EQ(store.lowerTexts().value(note.url), "quarterly report");
-    EXPECT_FALSE(store.texts().contains(other.url)); // an empty text is never stored
-    EXPECT_EQ(store.sources().value(other.url), "Gmail");
+    EXPECT_EQ(store.texts().value(note.url()), "Quarterly Report");
+    EXPECT_EQ(store.lowerTexts().value(note.url()), "quarterly report");
+    EXPECT_FALSE(store.texts().contains(other.url())); // an empty text is never stored
+    EXPECT_EQ(store.sources().value(other.url()), "Gmail");
     store.waitForBackgroundWork();
     settle(store);
     EXPECT_FALSE(store.indexing().has_value());
@@ -235,29 +236,29 @@ TEST_F(Store, PileSelectionTicksAndTotals)
     const FileItem d1 = file("Documents/d.png", 300, 5);
     const FileItem d2 = file("Downloads/d.png", 300, 5);
     const FileItem d3 = file("Desktop/d.png", 300, 5);
-    result.duplicates = {DuplicateGroup{"g1", {d1, d2, d3}, d1.url}, DuplicateGroup{"g2", {d1}, d1.url}};
+    result.duplicates = {DuplicateGroup{"g1", {d1, d2, d3}, d1.url()}, DuplicateGroup{"g2", {d1}, d1.url()}};
 
     AppStore& store = makeStore();
     applyScan(store, result);
     // The selected pile (installers) is empty, so the first non-empty one is chosen and ticked.
     EXPECT_EQ(store.selectedPile(), PileKind::forgotten);
-    EXPECT_EQ(store.checked(), (QSet<FileUrl>{a.url}));
+    EXPECT_EQ(store.checked(), (QSet<FileUrl>{a.url()}));
     EXPECT_EQ(store.bytes(PileKind::forgotten), 1500);
     EXPECT_EQ(store.bytes(PileKind::large), 0);
     EXPECT_EQ(store.duplicatesBytes(), 600);
     EXPECT_EQ(store.duplicateCopies(), 2);
     EXPECT_EQ(store.sweepTotal(), 1500 + 40 + 600);
 
-    store.toggle(b.url);
-    store.toggle(shot.url); // not in the selected pile: not a checked item
+    store.toggle(b.url());
+    store.toggle(shot.url()); // not in the selected pile: not a checked item
     EXPECT_EQ(store.checkedItems().size(), 2);
     store.select(PileKind::forgotten); // reselecting drops the user's own ticks
-    EXPECT_EQ(store.checked(), (QSet<FileUrl>{a.url}));
+    EXPECT_EQ(store.checked(), (QSet<FileUrl>{a.url()}));
 
     store.select(PileKind::duplicates);
     EXPECT_EQ(store.section(), AppSection(AppSection::duplicates));
     EXPECT_EQ(store.selectedPile(), PileKind::forgotten);
-    EXPECT_EQ(store.checked(), (QSet<FileUrl>{a.url}));
+    EXPECT_EQ(store.checked(), (QSet<FileUrl>{a.url()}));
 
     store.select(PileKind::large); // an empty pile leaves no ticks
     EXPECT_TRUE(store.checked().isEmpty());
@@ -269,17 +270,17 @@ TEST_F(Store, KeepChoiceStaysInsideTheGroup)
     const FileItem d1 = file("Documents/d.png", 300, 5);
     const FileItem d2 = file("Downloads/d.png", 300, 5);
     ScanResult result = catalogue({d1, d2});
-    result.duplicates = {DuplicateGroup{"g1", {d1, d2}, d1.url}};
+    result.duplicates = {DuplicateGroup{"g1", {d1, d2}, d1.url()}};
     AppStore& store = makeStore();
     applyScan(store, result);
     QSignalSpy changed(&store, &AppStore::duplicatesChanged);
 
-    store.setKeep("g1", d2.url);
-    EXPECT_EQ(store.duplicates().first().keep, d2.url);
+    store.setKeep("g1", d2.url());
+    EXPECT_EQ(store.duplicates().first().keep, d2.url());
     EXPECT_EQ(changed.count(), 1);
     store.setKeep("g1", FileUrl::fromPath("/somewhere/else.png"));
-    store.setKeep("missing", d1.url);
-    EXPECT_EQ(store.duplicates().first().keep, d2.url);
+    store.setKeep("missing", d1.url());
+    EXPECT_EQ(store.duplicates().first().keep, d2.url());
     EXPECT_EQ(store.duplicateCopies(), 1);
     EXPECT_EQ(changed.count(), 1);
 }
@@ -349,15 +350,15 @@ TEST_F(Store, AskFiltersWordsSnippetsOrderAndLimit)
 
     auto results = store.ask(QueryParser::parse("invoice", at), 300);
     ASSERT_EQ(results.size(), 3);
-    EXPECT_EQ(results[0].file.url, invoice.url); // newest first
+    EXPECT_EQ(results[0].file.url(), invoice.url()); // newest first
     EXPECT_FALSE(results[0].snippet.has_value()); // found in the name
-    EXPECT_EQ(results[1].file.url, scan.url);
+    EXPECT_EQ(results[1].file.url(), scan.url());
     EXPECT_EQ(results[1].snippet, "Total due Invoice 42 from ACME");
-    EXPECT_EQ(results[2].file.url, older.url);
+    EXPECT_EQ(results[2].file.url(), older.url());
 
     results = store.ask(QueryParser::parse("pdfs from gmail", at), 300);
     ASSERT_EQ(results.size(), 1);
-    EXPECT_EQ(results[0].file.url, invoice.url);
+    EXPECT_EQ(results[0].file.url(), invoice.url());
 
     results = store.ask(QueryParser::parse("scan acme", at), 300);
     ASSERT_EQ(results.size(), 1);
@@ -366,6 +367,6 @@ TEST_F(Store, AskFiltersWordsSnippetsOrderAndLimit)
     EXPECT_TRUE(store.ask(QueryParser::parse("nowhere", at), 300).isEmpty());
     results = store.ask(QueryParser::parse("tie", at), 1);
     ASSERT_EQ(results.size(), 1);
-    EXPECT_EQ(results[0].file.url, tieA.url); // equal dates: catalogue order
+    EXPECT_EQ(results[0].file.url(), tieA.url()); // equal dates: catalogue order
     EXPECT_TRUE(store.ask(QueryParser::parse("tie", at), 0).isEmpty());
 }

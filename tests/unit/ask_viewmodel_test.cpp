@@ -61,7 +61,7 @@ protected:
     {
         QStringList out;
         for (const AskResult& result : model->results()->results())
-            out << result.file.url.fileName();
+            out << result.file.url().fileName();
         return out;
     }
 
@@ -157,9 +157,9 @@ TEST_F(AskViewModelTest, RowsStayWhenTheSameFilesComeBack)
     QSignalSpy moved(vm.results(), &QAbstractItemModel::rowsMoved);
     QSignalSpy changed(vm.results(), &QAbstractItemModel::dataChanged);
     FileItem opened = statement;
-    opened.lastUsed = now();
+    opened.setLastUsed(now());
     FileItem grown = report;
-    grown.size = 9'000;
+    grown.setSize(9'000);
     applyScan(*store, catalogue({invoice, opened, grown, scan, shot}));
     EXPECT_EQ(names(), (QStringList{"statement.pdf", "report.pdf", "invoice.pdf"}));
     EXPECT_EQ(moved.count(), 1);
@@ -345,17 +345,18 @@ TEST_F(AskViewModelTest, RowSecondLineIsTheQuotedSnippetElseTheFolder)
     EXPECT_EQ(role(1, "secondLine"), "~/Downloads");
     EXPECT_EQ(role(0, "detailText"), Fmt::bytes(10));                   // no source: size alone
     EXPECT_EQ(role(1, "detailText"), "Gmail · " + Fmt::bytes(2'000));   // source · size
-    EXPECT_EQ(role(1, "arrivalText"), Fmt::ago(invoice.added));
+    EXPECT_EQ(role(1, "arrivalText"), Fmt::ago(invoice.added()));
 
     // The arrival date shows, not the recency date the list is ordered by.
     FileItem opened = file("Downloads/old invoice.txt", 10, 400);
-    opened.lastUsed = now();
+    opened.setLastUsed(now());
     FileItem undated = file("Downloads/undated invoice.txt", 10, 0);
-    undated.added = undated.modified = std::nullopt;
+    undated.setAdded(std::nullopt);
+    undated.setModified(std::nullopt);
     applyScan(*store, catalogue({opened, undated}));
     type("old invoice");
     ASSERT_EQ(names(), (QStringList{"old invoice.txt"}));
-    EXPECT_EQ(role(0, "arrivalText"), Fmt::ago(opened.added));
+    EXPECT_EQ(role(0, "arrivalText"), Fmt::ago(opened.added()));
     type("undated");
     EXPECT_EQ(role(0, "arrivalText"), "—");
 }
@@ -367,14 +368,14 @@ TEST_F(AskViewModelTest, PanelShowsFactsFolderAndTheTextRead)
     const LiftTextPanelModel& panel = *vm.panel();
     EXPECT_TRUE(panel.present());
     EXPECT_EQ(panel.name(), "statement.pdf");
-    EXPECT_EQ(panel.facts(), Fmt::bytes(5'000) + " · " + Fmt::ago(statement.added) + " · from Gmail");
+    EXPECT_EQ(panel.facts(), Fmt::bytes(5'000) + " · " + Fmt::ago(statement.added()) + " · from Gmail");
     EXPECT_EQ(panel.folder(), "~/Downloads");
     EXPECT_TRUE(panel.hasText());
     EXPECT_EQ(panel.shownText(), "Monthly statement");
     EXPECT_EQ(panel.text(), "Monthly statement");
 
     type("report");
-    EXPECT_EQ(panel.facts(), Fmt::bytes(7'000) + " · " + Fmt::ago(report.added));
+    EXPECT_EQ(panel.facts(), Fmt::bytes(7'000) + " · " + Fmt::ago(report.added()));
     EXPECT_FALSE(panel.hasText());
     EXPECT_EQ(panel.shownText(), "No text found in this file.");
     EXPECT_EQ(panel.text(), "");

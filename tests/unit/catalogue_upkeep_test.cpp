@@ -31,7 +31,7 @@ protected:
     {
         QStringList out;
         for (const AskResult& result : store.ask(QueryParser::parse(question, now()), 300))
-            out << result.file.url.fileName();
+            out << result.file.url().fileName();
         return out;
     }
     QStringList trashed() const
@@ -68,7 +68,7 @@ TEST_F(CatalogueUpkeep, ARenameChainMovesNamesTextsSourcesAndTicksTogether)
     applyScan(store, result);
     store.select(PileKind::screenshots);
     store.resetChecks();
-    store.toggle(files[1].url); // b0 unticked
+    store.toggle(files[1].url()); // b0 unticked
 
     QList<QPair<FileItem, QString>> plan;
     for (int i = 0; i < chains; ++i)
@@ -81,8 +81,8 @@ TEST_F(CatalogueUpkeep, ARenameChainMovesNamesTextsSourcesAndTicksTogether)
         const QString a = QString("a%1.png").arg(i), c = QString("c%1.png").arg(i);
         const FileUrl atA = FileUrl::fromPath(home.path("Desktop/" + a));
         const FileUrl atC = FileUrl::fromPath(home.path("Desktop/" + c));
-        EXPECT_EQ(store.files()[2 * i].url, atC);
-        EXPECT_EQ(store.files()[2 * i + 1].url, atA);
+        EXPECT_EQ(store.files()[2 * i].url(), atC);
+        EXPECT_EQ(store.files()[2 * i + 1].url(), atA);
         EXPECT_EQ(found(store, c), QStringList{c});
         EXPECT_EQ(found(store, a), QStringList{a});
         EXPECT_TRUE(found(store, QString("b%1.png").arg(i)).isEmpty());
@@ -106,15 +106,15 @@ TEST_F(CatalogueUpkeep, ARecordOfAGoneFileMakesWayForTheFileMovedOntoItsName)
     const FileItem gone = real("Documents/x.pdf"), y = real("Documents/y.pdf", 3000), z = real("Documents/z.pdf");
     writeTextCache({{gone, "stale words", std::nullopt}});
     ScanResult result = catalogue({gone, y, z});
-    result.duplicates = {DuplicateGroup{"g", {gone, z}, gone.url}};
+    result.duplicates = {DuplicateGroup{"g", {gone, z}, gone.url()}};
     AppStore& store = makeStore();
     applyScan(store, result);
-    ASSERT_TRUE(QFile::remove(gone.url.path()));
+    ASSERT_TRUE(QFile::remove(gone.url().path()));
 
     store.applyRenames({{y, "x.pdf"}});
     ASSERT_TRUE(exists("Documents/x.pdf"));
     EXPECT_EQ(names(store.files()), (QStringList{"x.pdf", "z.pdf"}));
-    EXPECT_EQ(store.files().first().size, 3000); // y's record under its new name
+    EXPECT_EQ(store.files().first().size(), 3000); // y's record under its new name
     EXPECT_TRUE(store.texts().isEmpty());
     EXPECT_TRUE(found(store, "stale").isEmpty());
     EXPECT_TRUE(store.duplicates().isEmpty()); // the gone file was one of two copies
@@ -139,16 +139,16 @@ TEST_F(CatalogueUpkeep, FilesBelowRenamedFoldersFollowThemAndComeBackWithTheUndo
     // Renaming p/q and then p; a file beside p whose name starts alike stays.
     store.applyRenames({{file("Documents/p/q", 0, 1), "r"}});
     store.applyRenames({{file("Documents/p", 0, 1), "s"}});
-    EXPECT_EQ(store.files()[0].url.path(), home.path("Documents/s/r/deep.txt"));
-    EXPECT_EQ(store.files()[1].url.path(), home.path("Documents/s/top.txt"));
-    EXPECT_EQ(store.files()[2].url, beside.url);
-    EXPECT_EQ(store.files()[3].url.path(), home.path("Documents/s/r/moved.txt"));
+    EXPECT_EQ(store.files()[0].url().path(), home.path("Documents/s/r/deep.txt"));
+    EXPECT_EQ(store.files()[1].url().path(), home.path("Documents/s/top.txt"));
+    EXPECT_EQ(store.files()[2].url(), beside.url());
+    EXPECT_EQ(store.files()[3].url().path(), home.path("Documents/s/r/moved.txt"));
     EXPECT_EQ(found(store, "deep"), QStringList{"deep.txt"});
 
     store.undoLast();
     store.putBack(store.activity()[1].id);
-    EXPECT_EQ(store.files()[0].url, deep.url);
-    EXPECT_EQ(store.files()[3].url, moved.url);
+    EXPECT_EQ(store.files()[0].url(), deep.url());
+    EXPECT_EQ(store.files()[3].url(), moved.url());
     EXPECT_TRUE(exists("Documents/p/q/deep.txt"));
 }
 
@@ -158,7 +158,7 @@ TEST_F(CatalogueUpkeep, FileOperationsThatEndDuringAScanHoldInItsResult)
     const FileItem keep = real("Documents/photo.jpg", content), copy = real("Downloads/photo.jpg", content);
     const FileItem note = real("Desktop/note.txt"), other = real("Desktop/other.txt");
     ScanResult before = catalogue({keep, copy, note, other});
-    before.duplicates = {DuplicateGroup{"g", {keep, copy}, keep.url}};
+    before.duplicates = {DuplicateGroup{"g", {keep, copy}, keep.url()}};
     AppStore& store = makeStore();
     applyScan(store, before);
     const QList<DuplicateGroup> shown = store.duplicates();
@@ -173,7 +173,7 @@ TEST_F(CatalogueUpkeep, FileOperationsThatEndDuringAScanHoldInItsResult)
     settle(store);
 
     EXPECT_EQ(names(store.files()), (QStringList{"photo.jpg", "renamed.txt", "other.txt"}));
-    EXPECT_EQ(store.files().first().url, copy.url);
+    EXPECT_EQ(store.files().first().url(), copy.url());
     EXPECT_TRUE(store.duplicates().isEmpty());
     EXPECT_EQ(found(store, "renamed"), QStringList{"renamed.txt"});
 
@@ -185,8 +185,8 @@ TEST_F(CatalogueUpkeep, FileOperationsThatEndDuringAScanHoldInItsResult)
 
     // A scan that saw the files after the operations keeps what it found; one that saw a file
     // under both names (the rename fell inside the listing of its folder) keeps one record.
-    const FileItem renamed = file("Desktop/renamed.txt", note.size, 100);
-    const FileItem later = file("Desktop/later.txt", other.size, 100);
+    const FileItem renamed = file("Desktop/renamed.txt", note.size(), 100);
+    const FileItem later = file("Desktop/later.txt", other.size(), 100);
     walk = startHeldScan(store, catalogue({copy, renamed, other, later}));
     store.applyRenames({{other, "later.txt"}});
     walk->open();
@@ -252,16 +252,16 @@ TEST_F(CatalogueUpkeep, ExtrasStayWhenTheirKeptCopyOrThemselvesChanged)
         const FileItem keep2 = real("Documents/" + folder + "k2.bin", content + "2");
         const FileItem extra2 = real("Downloads/" + folder + "e2.bin", content + "2");
         ScanResult result = catalogue({keep, extra, keep2, extra2});
-        result.duplicates = {DuplicateGroup{"g1", {keep, extra}, keep.url},
-                             DuplicateGroup{"g2", {keep2, extra2}, keep2.url}};
+        result.duplicates = {DuplicateGroup{"g1", {keep, extra}, keep.url()},
+                             DuplicateGroup{"g2", {keep2, extra2}, keep2.url()}};
         AppStore& store = makeStore();
         applyScan(store, result);
 
-        c.change(keep.url.path(), extra.url.path());
+        c.change(keep.url().path(), extra.url().path());
         store.trashDuplicates(store.duplicates());
-        EXPECT_EQ(QFileInfo::exists(extra.url.path()), !c.extraGoes);
-        EXPECT_FALSE(QFileInfo::exists(extra2.url.path())); // the other group is not held up
-        EXPECT_TRUE(QFileInfo::exists(keep2.url.path()));
+        EXPECT_EQ(QFileInfo::exists(extra.url().path()), !c.extraGoes);
+        EXPECT_FALSE(QFileInfo::exists(extra2.url().path())); // the other group is not held up
+        EXPECT_TRUE(QFileInfo::exists(keep2.url().path()));
         ASSERT_FALSE(store.activity().isEmpty());
         EXPECT_EQ(store.activity().first().moves.size(), c.extraGoes ? 2 : 1);
         ASSERT_TRUE(store.toast().has_value());
@@ -275,10 +275,10 @@ TEST_F(CatalogueUpkeep, AKeptCopyCataloguedAtItsAllocatedSizeLetsTheExtrasGo)
     const QByteArray content = patternBytes(4000, 5);
     FileItem keep = real("Documents/k.bin", content), extra = real("Downloads/e.bin", content);
     for (FileItem* item : {&keep, &extra})
-        item->size = Platform::allocatedSize(item->url.path()).value_or(0);
-    ASSERT_NE(keep.size, content.size());
+        item->setSize(Platform::allocatedSize(item->url().path()).value_or(0));
+    ASSERT_NE(keep.size(), content.size());
     ScanResult result = catalogue({keep, extra});
-    result.duplicates = {DuplicateGroup{"g", {keep, extra}, keep.url}};
+    result.duplicates = {DuplicateGroup{"g", {keep, extra}, keep.url()}};
     AppStore& store = makeStore();
     applyScan(store, result);
     Settings::setSkipsConfirmation("Duplicates");
@@ -294,7 +294,7 @@ TEST_F(CatalogueUpkeep, TheKeptCopyIsLookedAtAgainWhenTheTrashIsConfirmed)
     const QByteArray content = patternBytes(4000, 3);
     const FileItem keep = real("Documents/k.bin", content), extra = real("Downloads/e.bin", content);
     ScanResult result = catalogue({keep, extra});
-    result.duplicates = {DuplicateGroup{"g", {keep, extra}, keep.url}};
+    result.duplicates = {DuplicateGroup{"g", {keep, extra}, keep.url()}};
     AppStore& store = makeStore();
     applyScan(store, result);
     Settings::resetSkipConfirmations();
@@ -302,7 +302,7 @@ TEST_F(CatalogueUpkeep, TheKeptCopyIsLookedAtAgainWhenTheTrashIsConfirmed)
     store.trashDuplicates(store.duplicates());
     ASSERT_TRUE(store.pendingTrash().has_value());
     EXPECT_EQ(store.pendingTrash()->title, "Move 1 file to the Trash?");
-    ASSERT_TRUE(QFile::remove(keep.url.path()));
+    ASSERT_TRUE(QFile::remove(keep.url().path()));
     store.confirm(*store.pendingTrash(), false);
     EXPECT_TRUE(exists("Downloads/e.bin"));
     EXPECT_TRUE(store.activity().isEmpty());
@@ -323,7 +323,7 @@ TEST_F(CatalogueUpkeep, MovingFilesTheCatalogueDoesNotHoldChangesNoRecordButList
     QSignalSpy files(&store, &AppStore::filesChanged), recent(&store, &AppStore::recentChanged);
     QSignalSpy shelves(&store, &AppStore::shelvesChanged);
     setNow(now().addDays(2)); // a.pdf is now eight days old
-    store.transfer({outsider.url}, FileUrl::fromPath(home.path("Documents/inbox")), false);
+    store.transfer({outsider.url()}, FileUrl::fromPath(home.path("Documents/inbox")), false);
     waitUntil([&] { return !store.transferring(); });
     ASSERT_TRUE(exists("Documents/inbox/notes.txt"));
     EXPECT_EQ(names(store.files()), (QStringList{"a.pdf", "Screenshot 1.png"}));

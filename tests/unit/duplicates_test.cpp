@@ -34,7 +34,7 @@ protected:
     {
         QStringList out;
         for (const FileItem& f : group.files)
-            out << f.url.path().section('/', -2);
+            out << f.url().path().section('/', -2);
         return out;
     }
     Testing::TempHome home;
@@ -53,7 +53,7 @@ TEST_F(DuplicateFinder, KeepsTheCopyOutsideDownloadsAndDesktop)
     const auto groups = Scanner::findDuplicates(files);
     ASSERT_EQ(groups.size(), 1);
     EXPECT_EQ(names(groups[0]), (QStringList{"Desktop/photo.png", "Downloads/photo.png"}));
-    EXPECT_EQ(groups[0].keep, groups[0].files[0].url);
+    EXPECT_EQ(groups[0].keep, groups[0].files[0].url());
     EXPECT_EQ(groups[0].id, QCryptographicHash::hash(picture, QCryptographicHash::Sha256).toHex());
 }
 
@@ -87,9 +87,11 @@ TEST_F(DuplicateFinder, FilesOutsideTheSizeBoundsAreNeverRead)
     const QByteArray content = patternBytes(70'000, 3);
     FileItem a = file("Documents/a.zip", content);
     FileItem b = file("Documents/b.zip", content);
-    a.size = b.size = 4'000'000'000;
+    a.setSize(4'000'000'000);
+    b.setSize(4'000'000'000);
     EXPECT_EQ(Scanner::findDuplicates({a, b}).size(), 1);
-    a.size = b.size = 4'000'000'001;
+    a.setSize(4'000'000'001);
+    b.setSize(4'000'000'001);
     EXPECT_EQ(Scanner::findDuplicates({a, b}).size(), 0);
 }
 
@@ -142,11 +144,11 @@ TEST_F(DuplicateFinder, UnreadableAndVanishedFilesAreInNoGroup)
     const FileItem b = file("Documents/b.jpg", content);
     const FileItem locked = file("Documents/locked.jpg", content);
     const FileItem gone = file("Documents/gone.jpg", content);
-    QFile::remove(gone.url.path());
+    QFile::remove(gone.url().path());
     // Root reads any file, so a FIFO in place of the file stands for one that cannot be read:
     // opening must neither block nor succeed.
-    QFile::remove(locked.url.path());
-    ASSERT_EQ(::mkfifo(locked.url.path().toUtf8().constData(), 0600), 0);
+    QFile::remove(locked.url().path());
+    ASSERT_EQ(::mkfifo(locked.url().path().toUtf8().constData(), 0600), 0);
 
     const auto groups = Scanner::findDuplicates({locked, a, gone, b});
     ASSERT_EQ(groups.size(), 1);
@@ -158,8 +160,8 @@ TEST_F(DuplicateFinder, SymlinksAreNotFollowed)
     const QByteArray content = patternBytes(80'000, 6);
     const FileItem a = file("Documents/a.jpg", content);
     const QString linkPath = home.path("Documents/link.jpg");
-    ASSERT_EQ(::symlink(a.url.path().toUtf8().constData(), linkPath.toUtf8().constData()), 0);
-    const FileItem link{FileUrl::fromPath(linkPath), a.size, a.added, a.added, std::nullopt};
+    ASSERT_EQ(::symlink(a.url().path().toUtf8().constData(), linkPath.toUtf8().constData()), 0);
+    const FileItem link{FileUrl::fromPath(linkPath), a.size(), a.added(), a.added(), std::nullopt};
     EXPECT_TRUE(Scanner::findDuplicates({a, link}).isEmpty());
 }
 
@@ -169,8 +171,8 @@ TEST_F(DuplicateFinder, HardLinksAreOneFileNotTwoCopies)
     const FileItem a = file("Documents/a.png", content);
     const QString linked = home.path("Desktop/a-link.png");
     home.makeDir("Desktop");
-    ASSERT_EQ(::link(a.url.path().toUtf8().constData(), linked.toUtf8().constData()), 0);
-    const FileItem b{FileUrl::fromPath(linked), a.size, a.added, a.added, std::nullopt};
+    ASSERT_EQ(::link(a.url().path().toUtf8().constData(), linked.toUtf8().constData()), 0);
+    const FileItem b{FileUrl::fromPath(linked), a.size(), a.added(), a.added(), std::nullopt};
     EXPECT_TRUE(Scanner::findDuplicates({a, b}).isEmpty());
 
     // A real copy beside the two links still forms a group, with the first link as its member.
@@ -189,10 +191,10 @@ TEST_F(DuplicateFinder, HardLinksStayUnderThePathTheKeepOrderPrefers)
     home.makeDir("Documents");
     home.makeDir("Desktop");
     const auto linkAs = [&](const QString& relative) {
-        EXPECT_EQ(::link(QFile::encodeName(inDownloads.url.path()).constData(),
+        EXPECT_EQ(::link(QFile::encodeName(inDownloads.url().path()).constData(),
                          QFile::encodeName(home.path(relative)).constData()), 0);
-        return FileItem{FileUrl::fromPath(home.path(relative)), inDownloads.size, inDownloads.added,
-                        inDownloads.added, std::nullopt};
+        return FileItem{FileUrl::fromPath(home.path(relative)), inDownloads.size(), inDownloads.added(),
+                        inDownloads.added(), std::nullopt};
     };
     const FileItem inDocuments = linkAs("Documents/pic.png");
     const FileItem onDesktop = linkAs("Desktop/pic (1).png");
@@ -230,13 +232,13 @@ TEST_F(DuplicateFinder, ASparseCopyIsACopyThoughItTakesLessSpace)
     };
     const FileItem a = record(densePath);
     const FileItem b = record(sparsePath);
-    if (a.size == b.size)
+    if (a.size() == b.size())
         GTEST_SKIP() << "this filesystem keeps no holes";
     const auto groups = Scanner::findDuplicates({b, a});
     ASSERT_EQ(groups.size(), 1);
     EXPECT_EQ(names(groups[0]), (QStringList{"Documents/sparse.zip", "Documents/dense.zip"}));
     EXPECT_EQ(groups[0].id, QCryptographicHash::hash(dense, QCryptographicHash::Sha256).toHex());
-    EXPECT_EQ(groups[0].files[0].size, b.size); // the records stay as given
+    EXPECT_EQ(groups[0].files[0].size(), b.size()); // the records stay as given
 }
 
 TEST_F(DuplicateFinder, KeepOrderByNameScoreThenDate)
@@ -257,7 +259,8 @@ TEST_F(DuplicateFinder, KeepOrderByNameScoreThenDate)
     FileItem young = file("Documents/young.jpg", content, 1);
     FileItem old = file("Documents/old.jpg", content, 365);
     FileItem undated = file("Documents/undated.jpg", content);
-    undated.added = undated.modified = std::nullopt;
+    undated.setAdded(std::nullopt);
+    undated.setModified(std::nullopt);
     const auto byDate = Scanner::findDuplicates({undated, young, old});
     ASSERT_EQ(byDate.size(), 1);
     EXPECT_EQ(names(byDate[0]), (QStringList{"Documents/old.jpg", "Documents/young.jpg", "Documents/undated.jpg"}));
@@ -300,7 +303,7 @@ TEST_F(DuplicateFinder, ResultMatchesAOneByOnePassOnManyGroups)
     for (int run = 0; run < 3; ++run)
         EXPECT_EQ(Scanner::findDuplicates(files), first);
     // Largest reclaimable first; each group keeps its Documents copy.
-    EXPECT_EQ(first.front().files.first().size, 65'536 + 59 * 1000);
+    EXPECT_EQ(first.front().files.first().size(), 65'536 + 59 * 1000);
     for (const DuplicateGroup& g : first)
         EXPECT_TRUE(g.keep.path().contains("/Documents/"));
 }

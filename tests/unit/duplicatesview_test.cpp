@@ -35,7 +35,7 @@ protected:
         clipA = written("Desktop/clip.mov", clip, 2);
         clipB = written("Documents/clip.mov", clip, 2);
         ScanResult result = catalogue({kept, copyA, copyB, clipA, clipB});
-        result.duplicates = {{"photos", {kept, copyA, copyB}, kept.url}, {"clips", {clipA, clipB}, clipA.url}};
+        result.duplicates = {{"photos", {kept, copyA, copyB}, kept.url()}, {"clips", {clipA, clipB}, clipA.url()}};
         store = &makeStore();
         applyScan(*store, result);
         view.setStore(store);
@@ -60,8 +60,8 @@ TEST_F(DuplicatesView, TotalsAndCardTexts)
 
 TEST_F(DuplicatesView, KeepingAnotherCopyChangesTheKeepNotTheTotals)
 {
-    view.keep("photos", copyB.url.toQUrl());
-    EXPECT_EQ(store->duplicates()[0].keep, copyB.url);
+    view.keep("photos", copyB.url().toQUrl());
+    EXPECT_EQ(store->duplicates()[0].keep, copyB.url());
     EXPECT_EQ(view.trashAllLabel(), "Trash 3 copies");
     EXPECT_EQ(view.bannerAmount(), Fmt::bytes(2'000'300) + " to free");
 

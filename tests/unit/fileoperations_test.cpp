@@ -129,8 +129,8 @@ TEST_F(FileOperations, FailedAndPartlyFailedTrash)
     applyScan(store, catalogue({a, b, c}));
     Settings::setSkipsConfirmation("Forgotten downloads");
 
-    QFile::remove(a.url.path());
-    QFile::remove(b.url.path());
+    QFile::remove(a.url().path());
+    QFile::remove(b.url().path());
     store.requestTrash({a, b}, PileKind::forgotten, "Forgotten downloads");
     EXPECT_EQ(store.toast()->message, "Couldn’t move 2 files to the Trash");
     EXPECT_FALSE(store.toast()->entryID.has_value());
@@ -169,7 +169,7 @@ TEST_F(FileOperations, ToastsCloseOnTheirOwnTimerUnlessSticky)
     waitUntil([&] { return !store.toast().has_value(); });
     EXPECT_GE(sinceSecond.elapsed(), 1990); // the clock's own granularity aside
 
-    store.transfer({real("Documents/c.txt").url}, FileUrl::fromPath(home.makeDir("Desktop")), false);
+    store.transfer({real("Documents/c.txt").url()}, FileUrl::fromPath(home.makeDir("Desktop")), false);
     EXPECT_EQ(store.toast()->message, "Moving 1 file…"); // sticky while the move runs
 }
 
@@ -228,19 +228,19 @@ TEST_F(FileOperations, MovesAreLoggedRelocatedAndUndone)
     AppStore& store = makeStore();
     applyScan(store, catalogue({a, b, c}));
 
-    store.transfer({a.url, b.url, c.url}, documents, false);
+    store.transfer({a.url(), b.url(), c.url()}, documents, false);
     EXPECT_TRUE(store.transferring());
     waitUntil([&] { return !store.transferring(); });
     EXPECT_EQ(store.activity().first().title, "Moved 3 files to Documents");
     EXPECT_EQ(store.activity().first().source, "Split view");
     EXPECT_EQ(store.toast()->message, "3 files moved to Documents");
     EXPECT_EQ(store.fileOpsVersion(), 1);
-    EXPECT_EQ(store.files().first().url.path(), home.path("Documents/a.pdf"));
+    EXPECT_EQ(store.files().first().url().path(), home.path("Documents/a.pdf"));
     EXPECT_TRUE(exists("Documents/c.pdf"));
 
     store.undoLast();
     EXPECT_EQ(store.toast()->message, "Moved 3 files back");
-    EXPECT_EQ(store.files().first().url.path(), home.path("Downloads/a.pdf"));
+    EXPECT_EQ(store.files().first().url().path(), home.path("Downloads/a.pdf"));
     EXPECT_TRUE(exists("Downloads/c.pdf"));
     EXPECT_EQ(store.fileOpsVersion(), 2);
 }
@@ -252,12 +252,12 @@ TEST_F(FileOperations, CopiesAreLoggedAndUndoneByTrashingTheCopies)
     AppStore& store = makeStore();
     applyScan(store, catalogue({a}));
 
-    store.transfer({a.url}, documents, true);
+    store.transfer({a.url()}, documents, true);
     waitUntil([&] { return !store.transferring(); });
     EXPECT_EQ(store.activity().first().title, "Copied 1 file to Documents");
     EXPECT_EQ(store.toast()->message, "1 file copied to Documents");
     EXPECT_EQ(names(store.files()), (QStringList{"a.pdf"})); // copies wait for the next scan
-    EXPECT_EQ(store.files().first().url, a.url);
+    EXPECT_EQ(store.files().first().url(), a.url());
 
     store.undoLast();
     EXPECT_EQ(store.toast()->message, "Removed 1 copy");
@@ -273,9 +273,9 @@ TEST_F(FileOperations, ASecondTransferWhileOneRunsIsDropped)
     AppStore& store = makeStore();
     applyScan(store, catalogue({a, b}));
 
-    store.transfer({a.url}, documents, false);
+    store.transfer({a.url()}, documents, false);
     const QUuid progressToast = store.toast()->id;
-    store.transfer({b.url}, documents, false); // the first has not come back yet
+    store.transfer({b.url()}, documents, false); // the first has not come back yet
     EXPECT_EQ(store.toast()->id, progressToast);
     waitUntil([&] { return !store.transferring(); });
     settle(store);
@@ -286,15 +286,15 @@ TEST_F(FileOperations, ASecondTransferWhileOneRunsIsDropped)
 TEST_F(FileOperations, MovingIntoTheSameFolderHandlesNothing)
 {
     const FileItem a = real("Downloads/a.pdf"), b = real("Downloads/b.pdf");
-    const FileUrl downloads = a.url.parent();
+    const FileUrl downloads = a.url().parent();
     AppStore& store = makeStore();
     applyScan(store, catalogue({a, b}));
     const struct {
         QList<FileUrl> urls;
         const char* toast;
     } cases[] = {
-        {{a.url}, "Couldn’t move that file — a file with that name may be in use"},
-        {{a.url, b.url}, "Couldn’t move those files — a file with that name may be in use"},
+        {{a.url()}, "Couldn’t move that file — a file with that name may be in use"},
+        {{a.url(), b.url()}, "Couldn’t move those files — a file with that name may be in use"},
     };
     qint64 version = store.fileOpsVersion();
     for (const auto& c : cases) {
@@ -316,8 +316,8 @@ TEST_F(FileOperations, AMovedFolderCarriesItsCataloguedFiles)
 
     store.transfer({FileUrl::fromPath(home.path("Documents/project"))}, desktop, false);
     waitUntil([&] { return !store.transferring(); });
-    EXPECT_EQ(store.files()[0].url.path(), home.path("Desktop/project/notes/a.txt"));
-    EXPECT_EQ(store.files()[1].url, outside.url);
+    EXPECT_EQ(store.files()[0].url().path(), home.path("Desktop/project/notes/a.txt"));
+    EXPECT_EQ(store.files()[1].url(), outside.url());
     EXPECT_TRUE(exists("Desktop/project/notes/a.txt"));
 }
 
@@ -342,7 +342,7 @@ TEST_F(FileOperations, RenamesSkipUnusableNamesNumberClashesAndUndo)
     EXPECT_EQ(store.activity().first().source, "Smart rename");
     EXPECT_TRUE(exists("Desktop/Invoice.png"));
     EXPECT_TRUE(exists("Desktop/Invoice (2).png"));
-    EXPECT_EQ(store.files()[1].url.path(), home.path("Desktop/Invoice (2).png"));
+    EXPECT_EQ(store.files()[1].url().path(), home.path("Desktop/Invoice (2).png"));
 
     // One renamed file disappears before the undo: only the one that comes back moves in the
     // catalogue, and it moves to where it really landed.
@@ -350,8 +350,8 @@ TEST_F(FileOperations, RenamesSkipUnusableNamesNumberClashesAndUndo)
     home.write("Desktop/Screenshot 1.png", "taken meanwhile");
     store.undoLast();
     EXPECT_EQ(store.toast()->message, "Old names are back");
-    EXPECT_EQ(store.files()[0].url.path(), home.path("Desktop/Screenshot 1 (2).png"));
-    EXPECT_EQ(store.files()[1].url.path(), home.path("Desktop/Invoice (2).png"));
+    EXPECT_EQ(store.files()[0].url().path(), home.path("Desktop/Screenshot 1 (2).png"));
+    EXPECT_EQ(store.files()[1].url().path(), home.path("Desktop/Invoice (2).png"));
     EXPECT_EQ(store.fileOpsVersion(), 2);
 }
 
@@ -491,7 +491,7 @@ TEST_F(FileOperations, UndoActsOnlyOnWhatTheLoggedOperationPlaced)
     // A real move whose log entry was edited afterwards to send the file somewhere else.
     const FileItem moved = real("Downloads/moved.pdf");
     AppStore& first = makeStore();
-    first.transfer({moved.url}, FileUrl::fromPath(home.path("Documents")), false);
+    first.transfer({moved.url()}, FileUrl::fromPath(home.path("Documents")), false);
     waitUntil([&] { return !first.transferring(); });
     ActivityEntry edited = first.activity().first();
     edited.moves[0].original = FileUrl::fromPath(home.path(".config/autostart/moved.desktop"));
@@ -500,7 +500,7 @@ TEST_F(FileOperations, UndoActsOnlyOnWhatTheLoggedOperationPlaced)
     const FileItem other = real("Documents/trashed elsewhere.txt");
     const TrashService::TrashResult elsewhere = TrashService::trash({other});
     ASSERT_EQ(elsewhere.moves.size(), 1);
-    ActivityEntry notOurs = crafted(Kind::trash, other.url.path(), elsewhere.moves[0].inTrash.path());
+    ActivityEntry notOurs = crafted(Kind::trash, other.url().path(), elsewhere.moves[0].inTrash.path());
     notOurs.kind = std::nullopt;
 
     const struct {
@@ -518,7 +518,7 @@ TEST_F(FileOperations, UndoActsOnlyOnWhatTheLoggedOperationPlaced)
          trashFolder() + "/files/.bashrc", "Removed 0 copies"},
         {"a real move sent elsewhere", edited, home.path("Documents/moved.pdf"),
          home.path(".config/autostart/moved.desktop"), "Moved 0 files back"},
-        {"a file someone else trashed", notOurs, elsewhere.moves[0].inTrash.path(), other.url.path(),
+        {"a file someone else trashed", notOurs, elsewhere.moves[0].inTrash.path(), other.url().path(),
          "Put back 0 files"},
     };
     QList<ActivityEntry> log;
@@ -552,14 +552,14 @@ TEST_F(FileOperations, EveryKindIsUndoneAfterARestartAndAnEditorsSave)
         QString back;       // where the edited file is afterwards; empty when it is trashed
         const char* toast;
     } cases[] = {
-        {"move", [&](AppStore& s) { s.transfer({moved.url}, documents, false); }, home.path("Documents/moved.pdf"),
-         moved.url.path(), "Moved 1 file back"},
-        {"copy", [&](AppStore& s) { s.transfer({copied.url}, documents, true); }, home.path("Documents/copied.pdf"),
+        {"move", [&](AppStore& s) { s.transfer({moved.url()}, documents, false); }, home.path("Documents/moved.pdf"),
+         moved.url().path(), "Moved 1 file back"},
+        {"copy", [&](AppStore& s) { s.transfer({copied.url()}, documents, true); }, home.path("Documents/copied.pdf"),
          {}, "Removed 1 copy"},
         {"rename", [&](AppStore& s) { s.applyRenames({{renamed, "Invoice.png"}}); }, home.path("Desktop/Invoice.png"),
-         renamed.url.path(), "Old names are back"},
+         renamed.url().path(), "Old names are back"},
         {"trash", [&](AppStore& s) { s.requestTrash({trashedFile}, std::nullopt, "Duplicates"); },
-         trashFolder() + "/files/old.zip", trashedFile.url.path(), "Put back 1 file"},
+         trashFolder() + "/files/old.zip", trashedFile.url().path(), "Put back 1 file"},
     };
     for (const auto& c : cases) {
         AppStore& before = makeStore();
@@ -620,7 +620,7 @@ TEST_F(FileOperations, AFolderMovedInPartAcrossFilesystemsKeepsWhatStayedWhereIt
     if (!volume.mounted())
         GTEST_SKIP() << "mounting a tmpfs was refused";
     const FileItem loose = real("Downloads/Album/a.jpg"), locked = real("Downloads/Album/locked.jpg");
-    const Immutable pinned(locked.url.path());
+    const Immutable pinned(locked.url().path());
     if (!pinned.ok())
         GTEST_SKIP() << "this filesystem or user cannot make a file immutable";
     AppStore& store = makeStore();
@@ -633,6 +633,6 @@ TEST_F(FileOperations, AFolderMovedInPartAcrossFilesystemsKeepsWhatStayedWhereIt
     EXPECT_FALSE(exists("Downloads/Album/a.jpg"));
     EXPECT_EQ(QDir(volume.path("Album")).entryList(QDir::Files), QStringList{"a.jpg"});
     EXPECT_EQ(store.toast()->message, "1 file moved to Volume");
-    EXPECT_EQ(store.files()[0].url, FileUrl::fromPath(volume.path("Album/a.jpg")));
-    EXPECT_EQ(store.files()[1].url, locked.url);
+    EXPECT_EQ(store.files()[0].url(), FileUrl::fromPath(volume.path("Album/a.jpg")));
+    EXPECT_EQ(store.files()[1].url(), locked.url());
 }

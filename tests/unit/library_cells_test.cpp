@@ -34,10 +34,10 @@ protected:
 TEST_F(FileCells, ShowTheRecencyDateTheFolderAndTheShortPath)
 {
     FileItem file;
-    file.url = FileUrl::fromPath(home.path("Desktop/A long name.final.pdf"));
-    file.size = 1'500'000;
-    file.added = now.addDays(-1);
-    file.modified = now.addDays(-7);
+    file.setUrl(FileUrl::fromPath(home.path("Desktop/A long name.final.pdf")));
+    file.setSize(1'500'000);
+    file.setAdded(now.addDays(-1));
+    file.setModified(now.addDays(-7));
     LibraryFileModel model;
     model.setFiles({file});
     EXPECT_EQ(role(model, FileRoles::name), "A long name.final.pdf");
@@ -52,7 +52,7 @@ TEST_F(FileCells, ShowTheRecencyDateTheFolderAndTheShortPath)
 TEST_F(FileCells, AFileWithoutDatesOutsideTheHomeShowsADashAndItsFullFolder)
 {
     FileItem file;
-    file.url = FileUrl::fromPath("/srv/media/Holiday.MOV");
+    file.setUrl(FileUrl::fromPath("/srv/media/Holiday.MOV"));
     LibraryFileModel model;
     model.setFiles({file});
     EXPECT_EQ(role(model, FileRoles::dateText), "—");

@@ -29,7 +29,7 @@ QStringList names(const QList<FileItem>& files)
 {
     QStringList out;
     for (const FileItem& file : files)
-        out << file.url.fileName();
+        out << file.url().fileName();
     return out;
 }
 
@@ -63,14 +63,14 @@ TEST(FolderListing, ListsOneLevelSkippingHiddenEntriesWithTheirSizesAndDates)
     ASSERT_THAT(names(files), UnorderedElementsAre("a.pdf", "b.txt", "Sub", "c.zip"));
     for (const FileItem& file : files) {
         struct stat st {};
-        ASSERT_EQ(::lstat(QFile::encodeName(file.url.path()).constData(), &st), 0);
-        if (file.url.fileName() == "Sub")
-            EXPECT_EQ(file.size, 0) << "a folder counts no bytes of its own";
+        ASSERT_EQ(::lstat(QFile::encodeName(file.url().path()).constData(), &st), 0);
+        if (file.url().fileName() == "Sub")
+            EXPECT_EQ(file.size(), 0) << "a folder counts no bytes of its own";
         else
-            EXPECT_EQ(file.size, qint64(st.st_blocks) * 512) << file.url.fileName().toStdString();
-        ASSERT_TRUE(file.modified.has_value());
-        EXPECT_EQ(file.modified->toSecsSinceEpoch(), st.st_mtime);
-        EXPECT_FALSE(file.lastUsed.has_value());
+            EXPECT_EQ(file.size(), qint64(st.st_blocks) * 512) << file.url().fileName().toStdString();
+        ASSERT_TRUE(file.modified().has_value());
+        EXPECT_EQ(file.modified()->toSecsSinceEpoch(), st.st_mtime);
+        EXPECT_FALSE(file.lastUsed().has_value());
     }
     EXPECT_TRUE(Platform::listFolder(home.path("Nowhere")).isEmpty());
     EXPECT_TRUE(Platform::listFolder(home.path("Downloads/b.txt")).isEmpty()) << "a file is no folder";

@@ -23,11 +23,11 @@ FileItem item(const QString& name, qint64 size = 0, OptionalDate lastUsed = {}, 
               OptionalDate modified = {})
 {
     FileItem file;
-    file.url = FileUrl::fromPath(QStringLiteral("/home/someone/Downloads/") + name);
-    file.size = size;
-    file.lastUsed = lastUsed;
-    file.added = added;
-    file.modified = modified;
+    file.setUrl(FileUrl::fromPath(QStringLiteral("/home/someone/Downloads/") + name));
+    file.setSize(size);
+    file.setLastUsed(lastUsed);
+    file.setAdded(added);
+    file.setModified(modified);
     return file;
 }
 
@@ -35,7 +35,7 @@ QStringList names(const QList<FileItem>& files)
 {
     QStringList out;
     for (const FileItem& file : files)
-        out << file.url.fileName();
+        out << file.url().fileName();
     return out;
 }
 

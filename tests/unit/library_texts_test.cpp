@@ -73,9 +73,9 @@ protected:
     static FileItem arrived(const QString& name, OptionalDate added, OptionalDate modified = {})
     {
         FileItem file;
-        file.url = FileUrl::fromPath("/home/someone/Downloads/" + name);
-        file.added = added;
-        file.modified = modified;
+        file.setUrl(FileUrl::fromPath("/home/someone/Downloads/" + name));
+        file.setAdded(added);
+        file.setModified(modified);
         return file;
     }
 
@@ -83,7 +83,7 @@ protected:
     {
         QStringList out;
         for (const FileItem& file : files)
-            out << file.url.fileName();
+            out << file.url().fileName();
         return out;
     }
 };

@@ -36,7 +36,7 @@ protected:
     {
         const FileUrl url = at(relative);
         for (const FileItem& file : store.files())
-            if (file.url == url)
+            if (file.url() == url)
                 return file;
         ADD_FAILURE() << "not catalogued: " << relative.toStdString();
         static const FileItem none;

@@ -88,10 +88,10 @@ TEST(DuplicateGroup, ExtrasAndKeptFileFollowKeep)
     const FileItem a{FileUrl::fromPath("/h/a.png"), 10, {}, {}, {}};
     const FileItem b{FileUrl::fromPath("/h/b.png"), 10, {}, {}, {}};
     const FileItem c{FileUrl::fromPath("/h/c.png"), 10, {}, {}, {}};
-    DuplicateGroup group{"x", {a, b, c}, a.url};
+    DuplicateGroup group{"x", {a, b, c}, a.url()};
     EXPECT_EQ(group.keptFile(), a);
     EXPECT_EQ(group.extras(), (QList<FileItem>{b, c}));
-    group.keep = b.url;
+    group.keep = b.url();
     EXPECT_EQ(group.extras(), (QList<FileItem>{a, c}));
     group.keep = FileUrl::fromPath("/elsewhere.png");
     EXPECT_EQ(group.keptFile(), std::nullopt);
@@ -104,9 +104,40 @@ TEST(FileItem, EqualityCoversEveryField)
     FileItem b = a;
     EXPECT_EQ(a, b);
     EXPECT_EQ(qHash(a), qHash(b));
-    b.lastUsed = QDateTime::fromSecsSinceEpoch(9);
+    b.setLastUsed(QDateTime::fromSecsSinceEpoch(9));
     EXPECT_NE(a, b);
     EXPECT_EQ(a.id(), b.id());
+}
+
+// Lists hold the catalogue's own records: a change to one record must reach no other list.
+TEST(FileItem, ACopyKeepsItsFieldsWhenTheRecordItCameFromChanges)
+{
+    QList<FileItem> catalogue{FileItem{FileUrl::fromPath("/h/a.png"), 10, QDateTime::fromSecsSinceEpoch(5)},
+                              FileItem{FileUrl::fromPath("/h/b.png"), 20}};
+    catalogue.resize(4); // two records made empty, which start out sharing their fields
+    const QList<FileItem> shelf = catalogue;
+    const FileItem recent = catalogue[0];
+
+    FileItem* records = catalogue.data();
+    records[0].setUrl(FileUrl::fromPath("/h/Pictures/a.png"));
+    records[0].setSize(11);
+    records[0].setModified(QDateTime::fromSecsSinceEpoch(6));
+    records[0].setAdded(QDateTime::fromSecsSinceEpoch(7));
+    records[0].setLastUsed(QDateTime::fromSecsSinceEpoch(8));
+    records[2].setUrl(FileUrl::fromPath("/h/c.png"));
+
+    EXPECT_EQ(recent.url(), FileUrl::fromPath("/h/a.png"));
+    EXPECT_EQ(recent.size(), 10);
+    EXPECT_EQ(recent.modified().msecsOr(0), 5000);
+    EXPECT_FALSE(recent.added());
+    EXPECT_FALSE(recent.lastUsed());
+    EXPECT_EQ(shelf[0], recent);
+    EXPECT_TRUE(shelf[1].isSharedWith(catalogue[1]));
+    EXPECT_TRUE(shelf[2].url().isEmpty());
+    EXPECT_TRUE(catalogue[3].url().isEmpty()) << "a change to one empty record reached another";
+    EXPECT_EQ(catalogue[0].url(), FileUrl::fromPath("/h/Pictures/a.png"));
+    EXPECT_EQ(catalogue[0].lastUsed().msecsOr(0), 8000);
+    EXPECT_EQ(catalogue[2].url(), FileUrl::fromPath("/h/c.png"));
 }
 
 TEST(FileItem, DatesComeBackAsTheyWereGiven)
@@ -129,18 +160,18 @@ TEST(FileItem, DatesComeBackAsTheyWereGiven)
     };
     for (const auto& c : cases) {
         FileItem file;
-        file.modified = c.given;
-        const OptionalDate back = file.modified;
+        file.setModified(c.given);
+        const OptionalDate back = file.modified();
         ASSERT_EQ(back.has_value(), c.expected.has_value()) << c.what;
-        EXPECT_EQ(file.modified == std::nullopt, !c.expected) << c.what;
+        EXPECT_EQ(file.modified() == std::nullopt, !c.expected) << c.what;
         if (!c.expected)
             continue;
         EXPECT_EQ(back->isValid(), c.expected->isValid()) << c.what;
         EXPECT_EQ(back->timeSpec(), c.expected->timeSpec()) << c.what;
         EXPECT_EQ(back->toMSecsSinceEpoch(), c.expected->toMSecsSinceEpoch()) << c.what;
-        EXPECT_EQ(file.modified->toString(Qt::ISODateWithMs), c.expected->toString(Qt::ISODateWithMs)) << c.what;
-        EXPECT_EQ(hashDate(file.modified), hashDate(c.expected)) << c.what;
-        EXPECT_EQ(file.modified.msecsOr(-1), c.expected->toMSecsSinceEpoch()) << c.what;
+        EXPECT_EQ(file.modified()->toString(Qt::ISODateWithMs), c.expected->toString(Qt::ISODateWithMs)) << c.what;
+        EXPECT_EQ(hashDate(file.modified()), hashDate(c.expected)) << c.what;
+        EXPECT_EQ(file.modified().msecsOr(-1), c.expected->toMSecsSinceEpoch()) << c.what;
     }
 }
 

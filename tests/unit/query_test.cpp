@@ -338,10 +338,10 @@ TEST(QueryRule, MatchesOneFile)
     };
     for (const Case& c : cases) {
         const std::optional<QString> source = c.source ? std::optional<QString>(*c.source) : std::nullopt;
-        const std::string what = c.file.url.path().toStdString() + " / " + ruleText(c.rule);
+        const std::string what = c.file.url().path().toStdString() + " / " + ruleText(c.rule);
         EXPECT_EQ(c.rule.matches(c.file, source), c.expected) << what;
         EXPECT_EQ(c.rule.matches(c.file, c.source), c.expected) << what;
-        EXPECT_EQ(c.rule.matches(c.file, c.source, Rule::extensionKey(c.file.url)), c.expected) << what;
+        EXPECT_EQ(c.rule.matches(c.file, c.source, Rule::extensionKey(c.file.url())), c.expected) << what;
     }
 }
 
@@ -359,7 +359,7 @@ TEST(QueryRule, ScreenshotsAgreeWithTheNameTest)
     for (const char* name : names) {
         const QString text = QString::fromUtf8(name);
         const FileItem item = file(("/h/" + text).toUtf8().constData());
-        EXPECT_EQ(rule.matches(item, std::nullopt), Scanner::looksLikeScreenshot(item.url.fileName()))
+        EXPECT_EQ(rule.matches(item, std::nullopt), Scanner::looksLikeScreenshot(item.url().fileName()))
             << name;
     }
 }

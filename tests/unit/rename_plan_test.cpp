@@ -93,9 +93,9 @@ INSTANTIATE_TEST_SUITE_P(Table, FirstLine, ::testing::Values(
 FileItem fileAt(const QString& path, std::optional<QDateTime> added = std::nullopt)
 {
     FileItem item;
-    item.url = FileUrl::fromPath(path);
-    item.size = 10;
-    item.added = added;
+    item.setUrl(FileUrl::fromPath(path));
+    item.setSize(10);
+    item.setAdded(added);
     return item;
 }
 
@@ -128,7 +128,7 @@ TEST(RenamePlan, JoinersInsideWordsSurviveTheDashedStyle)
 {
     const FileItem a = fileAt("/home/u/Desktop/a.png");
     const QString persian = S(u"\u0645\u06CC\u200C\u062E\u0648\u0627\u0647\u0645 \u06A9\u062A\u0627\u0628");
-    const QList<RenameRow> rows = makePlan({a}, {true, false, true}, {{a.url, persian}});
+    const QList<RenameRow> rows = makePlan({a}, {true, false, true}, {{a.url(), persian}});
     EXPECT_EQ(names(rows), QStringList{S(u"\u0645\u06CC\u200C\u062E\u0648\u0627\u0647\u0645-\u06A9\u062A\u0627\u0628.png")});
 }
 
@@ -137,7 +137,7 @@ TEST(RenamePlan, RepeatedNamesAreNumberedBeforeTheExtension)
     const QList<FileItem> files{fileAt("/h/Desktop/a.png"), fileAt("/h/Desktop/b.png"), fileAt("/h/Documents/c.png")};
     QHash<FileUrl, QString> texts;
     for (const auto& f : files)
-        texts.insert(f.url, QStringLiteral("Invoice"));
+        texts.insert(f.url(), QStringLiteral("Invoice"));
     const auto rows = makePlan(files, textOnly, texts);
     EXPECT_EQ(names(rows), (QStringList{"Invoice.png", "Invoice (2).png", "Invoice (3).png"}));
     EXPECT_EQ(notes(rows), (QStringList{"", "same name", "same name"}));
@@ -146,8 +146,8 @@ TEST(RenamePlan, RepeatedNamesAreNumberedBeforeTheExtension)
 TEST(RenamePlan, NamesClashRegardlessOfCaseAndComposition)
 {
     const QList<FileItem> files{fileAt("/h/a.png"), fileAt("/h/b.PNG"), fileAt("/h/c.png"), fileAt("/h/d.png")};
-    const QHash<FileUrl, QString> texts{{files[0].url, "Invoice"}, {files[1].url, "invoice"},
-                                        {files[2].url, S(u"Caf\u00e9 menu")}, {files[3].url, S(u"CAFE\u0301 MENU")}};
+    const QHash<FileUrl, QString> texts{{files[0].url(), "Invoice"}, {files[1].url(), "invoice"},
+                                        {files[2].url(), S(u"Caf\u00e9 menu")}, {files[3].url(), S(u"CAFE\u0301 MENU")}};
     EXPECT_EQ(names(makePlan(files, textOnly, texts)),
               (QStringList{"Invoice.png", "invoice (2).PNG", S(u"Caf\u00e9 menu.png"), S(u"CAFE\u0301 MENU (2).png")}));
 }
@@ -155,15 +155,15 @@ TEST(RenamePlan, NamesClashRegardlessOfCaseAndComposition)
 TEST(RenamePlan, NamesWithoutExtension)
 {
     const QList<FileItem> files{fileAt("/h/one"), fileAt("/h/two"), fileAt("/h/.hidden")};
-    const QHash<FileUrl, QString> texts{{files[0].url, "Notes"}, {files[1].url, "Notes"}, {files[2].url, "Notes"}};
+    const QHash<FileUrl, QString> texts{{files[0].url(), "Notes"}, {files[1].url(), "Notes"}, {files[2].url(), "Notes"}};
     EXPECT_EQ(names(makePlan(files, textOnly, texts)), (QStringList{"Notes", "Notes (2)", "Notes (3)"}));
 }
 
 TEST(RenamePlan, DashedStyleLowersAndJoinsWithDashes)
 {
     const QList<FileItem> files{fileAt("/h/a.png", utc(2026, 10, 14)), fileAt("/h/b.png"), fileAt("/h/c.JPG", utc(2026, 10, 14))};
-    const QHash<FileUrl, QString> texts{{files[0].url, "Invoice for March"}, {files[1].url, "invoice, for march"},
-                                        {files[2].url, "Invoice for March"}};
+    const QHash<FileUrl, QString> texts{{files[0].url(), "Invoice for March"}, {files[1].url(), "invoice, for march"},
+                                        {files[2].url(), "Invoice for March"}};
     EXPECT_EQ(names(makePlan(files, {true, false, true}, texts)),
               (QStringList{"invoice-for-march.png", "invoice-for-march (2).png", "invoice-for-march.JPG"}));
     EXPECT_EQ(names(makePlan(files, {true, true, true}, texts)),
@@ -173,7 +173,7 @@ TEST(RenamePlan, DashedStyleLowersAndJoinsWithDashes)
 TEST(RenamePlan, TextAndDateJoinWithADash)
 {
     const QList<FileItem> files{fileAt("/h/a.png", utc(2026, 10, 14))};
-    const QHash<FileUrl, QString> texts{{files[0].url, "Invoice for March"}};
+    const QHash<FileUrl, QString> texts{{files[0].url(), "Invoice for March"}};
     EXPECT_EQ(names(makePlan(files, textAndDate, texts)), QStringList{S(u"Invoice for March \u2014 2026-10-14.png")});
 }
 
@@ -181,7 +181,7 @@ TEST(RenamePlan, NoTextKeepsTheNameEvenWithADate)
 {
     FileItem noText = fileAt("/h/Screenshot 1.png", utc(2026, 10, 14));
     FileItem shortText = fileAt("/h/Screenshot 2.png", utc(2026, 10, 14));
-    const QHash<FileUrl, QString> texts{{shortText.url, "ok 12"}};
+    const QHash<FileUrl, QString> texts{{shortText.url(), "ok 12"}};
     const auto kept = makePlan({noText, shortText}, textAndDate, texts);
     EXPECT_EQ(names(kept), (QStringList{"Screenshot 1.png", "Screenshot 2.png"}));
     EXPECT_EQ(notes(kept), (QStringList{kNoTextNote.toString(), kNoTextNote.toString()}));
@@ -191,7 +191,7 @@ TEST(RenamePlan, NoTextKeepsTheNameEvenWithADate)
 TEST(RenamePlan, KeptRowsClaimNothing)
 {
     const QList<FileItem> files{fileAt("/h/Invoice.png"), fileAt("/h/b.png")};
-    const QHash<FileUrl, QString> texts{{files[1].url, "Invoice"}};
+    const QHash<FileUrl, QString> texts{{files[1].url(), "Invoice"}};
     const auto rows = makePlan(files, textOnly, texts);
     EXPECT_EQ(names(rows), (QStringList{"Invoice.png", "Invoice.png"}));
     EXPECT_EQ(notes(rows), (QStringList{kNoTextNote.toString(), ""}));
@@ -200,7 +200,7 @@ TEST(RenamePlan, KeptRowsClaimNothing)
 TEST(RenamePlan, RowsThatKeepTheirNameStillClaimIt)
 {
     const QList<FileItem> files{fileAt("/h/Invoice.png"), fileAt("/h/b.png")};
-    const QHash<FileUrl, QString> texts{{files[0].url, "Invoice"}, {files[1].url, "Invoice"}};
+    const QHash<FileUrl, QString> texts{{files[0].url(), "Invoice"}, {files[1].url(), "Invoice"}};
     const auto rows = makePlan(files, textOnly, texts);
     EXPECT_EQ(names(rows), (QStringList{"Invoice.png", "Invoice (2).png"}));
     EXPECT_FALSE(changesName(rows[0]));
@@ -210,7 +210,7 @@ TEST(RenamePlan, RowsThatKeepTheirNameStillClaimIt)
 TEST(RenamePlan, BothOptionsOffKeepEveryName)
 {
     const QList<FileItem> files{fileAt("/h/a.png", utc(2026, 1, 1)), fileAt("/h/b.png")};
-    const QHash<FileUrl, QString> texts{{files[0].url, "Invoice"}};
+    const QHash<FileUrl, QString> texts{{files[0].url(), "Invoice"}};
     const auto rows = makePlan(files, {false, false, false}, texts);
     EXPECT_EQ(names(rows), (QStringList{"a.png", "b.png"}));
     EXPECT_EQ(notes(rows), (QStringList{"", ""}));
@@ -221,7 +221,7 @@ TEST(RenamePlan, DatesAreUtcDaysAndFallBackToModified)
     // 23:30 in New York on 13 October is 14 October in UTC.
     FileItem late = fileAt("/h/a.png", QDateTime(QDate(2026, 10, 13), QTime(23, 30), QTimeZone("America/New_York")));
     FileItem modifiedOnly = fileAt("/h/b.png");
-    modifiedOnly.modified = utc(2025, 2, 3);
+    modifiedOnly.setModified(utc(2025, 2, 3));
     FileItem undated = fileAt("/h/c.png");
     const auto rows = makePlan({late, modifiedOnly, undated}, dateOnly, {});
     EXPECT_EQ(names(rows), (QStringList{"2026-10-14.png", "2025-02-03.png", "c.png"}));
@@ -240,7 +240,7 @@ TEST(RenamePlan, LongLinesAreCutAtACharacterSoTheNameAndANumberFit)
                                 fileAt("/h/c.png", utc(2026, 10, 14))};
     QHash<FileUrl, QString> texts;
     for (const auto& f : files)
-        texts.insert(f.url, devanagari);
+        texts.insert(f.url(), devanagari);
     for (const RenameOptions& options : {textOnly, textAndDate, RenameOptions{true, true, true}}) {
         const auto rows = makePlan(files, options, texts);
         for (const auto& row : rows) {
@@ -261,7 +261,7 @@ TEST(RenamePlan, ANameWithNoRoomBesideItsExtensionIsKept)
 {
     const QString name = QStringLiteral("x.") + QString(250, u'e');
     const QList<FileItem> files{fileAt("/h/" + name)};
-    const auto rows = makePlan(files, textOnly, {{files[0].url, "Invoice for March"}});
+    const auto rows = makePlan(files, textOnly, {{files[0].url(), "Invoice for March"}});
     EXPECT_EQ(rows[0].newName, name);
     EXPECT_FALSE(rows[0].note);
 }
@@ -274,7 +274,7 @@ TEST(RenamePlan, NamesFromHostileTextsAreSafe)
     QHash<FileUrl, QString> texts;
     for (int i = 0; i < hostile.size(); ++i) {
         files.append(fileAt(QStringLiteral("/h/f%1").arg(i)));
-        texts.insert(files.last().url, hostile[i]);
+        texts.insert(files.last().url(), hostile[i]);
     }
     for (const RenameOptions& options : {textOnly, RenameOptions{true, false, true}}) {
         for (const auto& row : makePlan(files, options, texts)) {

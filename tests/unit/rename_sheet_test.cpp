@@ -75,7 +75,7 @@ TEST_F(RenameSheet, TitleCountsOfferedFiles)
 TEST_F(RenameSheet, FilesWithTextAreTickedWhenShown)
 {
     auto& sheet = show({invoice, receipt, blank, untexted});
-    EXPECT_EQ(sheet.picked(), (QSet<FileUrl>{invoice.url, receipt.url, blank.url}));
+    EXPECT_EQ(sheet.picked(), (QSet<FileUrl>{invoice.url(), receipt.url(), blank.url()}));
     // The text without a usable line is ticked but keeps its name while the text is used.
     EXPECT_EQ(sheet.plan()[2].note, kNoTextNote.toString());
     EXPECT_EQ(sheet.renameLabel(), "Rename 2");
@@ -105,7 +105,7 @@ TEST_F(RenameSheet, UntickingLowersTheCountAndLeavesTheOtherRowsNumber)
     EXPECT_EQ(newName(1), "Invoice for March (2).png");
     EXPECT_EQ(sheet.renameLabel(), "Rename 2");
 
-    sheet.toggle(invoice.url.toQUrl());
+    sheet.toggle(invoice.url().toQUrl());
     EXPECT_FALSE(sheet.data(sheet.index(0), SmartRenameViewModel::PickedRole).toBool());
     EXPECT_EQ(sheet.renameLabel(), "Rename 1");
     EXPECT_EQ(newName(1), "Invoice for March (2).png");

@@ -135,7 +135,7 @@ TEST_F(Rescan, CachedTextsArriveWhetherOrNotTheStoreChangedItsTextsMeanwhile)
     auto found = [&](const char* question) {
         QStringList out;
         for (const AskResult& result : store.ask(QueryParser::parse(question, now()), 300))
-            out << result.file.url.fileName() + (result.snippet ? ": " + *result.snippet : QString());
+            out << result.file.url().fileName() + (result.snippet ? ": " + *result.snippet : QString());
         return out;
     };
     EXPECT_EQ(found("alpha"), QStringList{"a.pdf: Alpha minutes"});
@@ -150,5 +150,5 @@ TEST_F(Rescan, CachedTextsArriveWhetherOrNotTheStoreChangedItsTextsMeanwhile)
     EXPECT_EQ(found("charlie"), QStringList{"c.pdf: Charlie notes"});
     EXPECT_EQ(found("receipt from gmail"), QStringList{"b.pdf: Bravo receipt"});
     EXPECT_EQ(store.texts().size(), 3);
-    EXPECT_EQ(store.lowerTexts().value(c.url), "charlie notes");
+    EXPECT_EQ(store.lowerTexts().value(c.url()), "charlie notes");
 }

@@ -199,13 +199,13 @@ TEST_F(Piles, ForgottenDownloadsGoByLastOpenedThenAddedThenModified)
     const auto& pile = result.piles.at(PileKind::forgotten);
     EXPECT_EQ(names(pile), (QStringList{"old.pdf", "opened-long-ago.pdf", "no-added.pdf"})); // largest first
     const SweepItem* opened = find(pile, "opened-long-ago.pdf");
-    EXPECT_EQ(opened->file.lastUsed, daysAgo(95));
+    EXPECT_EQ(opened->file.lastUsed(), daysAgo(95));
     EXPECT_EQ(opened->reason, "untouched since " + Fmt::ago(daysAgo(95)));
     EXPECT_TRUE(opened->preselected);
-    EXPECT_EQ(find(pile, "old.pdf")->file.lastUsed, std::nullopt);
+    EXPECT_EQ(find(pile, "old.pdf")->file.lastUsed(), std::nullopt);
     // The catalogue record itself never carries the last-opened date.
     for (const FileItem& f : result.files)
-        EXPECT_EQ(f.lastUsed, std::nullopt);
+        EXPECT_EQ(f.lastUsed(), std::nullopt);
 }
 
 TEST_F(Piles, LargeFileReasonsCountCalendarMonthsSinceLastUse)
@@ -221,7 +221,7 @@ TEST_F(Piles, LargeFileReasonsCountCalendarMonthsSinceLastUse)
     EXPECT_EQ(find(pile, "seven-months.bin")->reason, "not opened in 7 months");
     EXPECT_EQ(find(pile, "last-week.bin")->reason, "opened " + Fmt::ago(daysAgo(7)));
     EXPECT_TRUE(find(pile, "a-month.bin")->reason.startsWith("opened "));
-    EXPECT_EQ(find(pile, "last-week.bin")->file.lastUsed, daysAgo(7));
+    EXPECT_EQ(find(pile, "last-week.bin")->file.lastUsed(), daysAgo(7));
 }
 
 // Records without any date cannot be made on disk (every file has a modification time), so the

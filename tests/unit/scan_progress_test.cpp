@@ -96,7 +96,7 @@ TEST_F(Progress, ACancelledScanStopsWalkingAndBuildsPilesFromWhatItRead)
                                  "Documents:Reading Documents", ":" + checking, ":Looking for copies", ":Done"}));
     EXPECT_LT(result.files.size(), 1'201); // Documents stopped early, Downloads not walked
     for (const FileItem& f : result.files)
-        EXPECT_FALSE(f.url.path().contains("/Downloads/"));
+        EXPECT_FALSE(f.url().path().contains("/Downloads/"));
     EXPECT_EQ(names(result.piles.at(PileKind::installers)), QStringList{"Old-1.dmg"});
     EXPECT_TRUE(result.piles.at(PileKind::forgotten).isEmpty());
 }

@@ -72,11 +72,11 @@ TEST_F(Walk, CataloguesRegularFilesDepthFirstInNameOrder)
                                               "Documents/a.txt", "Documents/b.txt", "Downloads/y.zip"}));
     for (const FileItem& f : result.files) {
         struct stat st {};
-        ASSERT_EQ(::stat(QFile::encodeName(f.url.path()).constData(), &st), 0);
-        EXPECT_EQ(f.size, qint64(st.st_blocks) * 512) << qPrintable(f.url.path()); // allocated, not logical
-        EXPECT_EQ(f.lastUsed, std::nullopt);
+        ASSERT_EQ(::stat(QFile::encodeName(f.url().path()).constData(), &st), 0);
+        EXPECT_EQ(f.size(), qint64(st.st_blocks) * 512) << qPrintable(f.url().path()); // allocated, not logical
+        EXPECT_EQ(f.lastUsed(), std::nullopt);
     }
-    EXPECT_EQ(result.files[2].modified, QDateTime(QDate(2021, 3, 4), QTime(5, 6, 7), Qt::UTC));
+    EXPECT_EQ(result.files[2].modified(), QDateTime(QDate(2021, 3, 4), QTime(5, 6, 7), Qt::UTC));
 }
 
 TEST_F(Walk, AddedIsTheBirthTimeWhenTheFilesystemKeepsOne)
@@ -88,9 +88,9 @@ TEST_F(Walk, AddedIsTheBirthTimeWhenTheFilesystemKeepsOne)
     const ScanResult result = scanner.runBlocking([](const ScanProgress&) {});
     ASSERT_EQ(result.files.size(), 1);
     if (st.stx_mask & STATX_BTIME)
-        EXPECT_EQ(result.files[0].added->toSecsSinceEpoch(), qint64(st.stx_btime.tv_sec));
+        EXPECT_EQ(result.files[0].added()->toSecsSinceEpoch(), qint64(st.stx_btime.tv_sec));
     else
-        EXPECT_EQ(result.files[0].added, std::nullopt);
+        EXPECT_EQ(result.files[0].added(), std::nullopt);
 }
 
 TEST_F(Walk, LeavesOutHiddenEntriesLinksFifosAndNamesThatAreNotUtf8)

@@ -27,8 +27,8 @@ protected:
     FileItem shot(int n, const OptionalDate& date) const
     {
         FileItem item = file(QStringLiteral("Desktop/Screenshot 2026-01-01 at 10.00.%1.png").arg(n, 3, 10, QChar(u'0')), 1'000, 0);
-        item.added = date;
-        item.modified = date;
+        item.setAdded(date);
+        item.setModified(date);
         return item;
     }
 
@@ -62,7 +62,7 @@ TEST_F(ScreenshotsView, MonthsAcrossMidnightAndYearsNewestFirst)
     const QList<Month> months = monthsOf(files);
     EXPECT_EQ(headings(months), (QStringList{"2026-03-01 2", "2026-02-01 1", "2026-01-01 1", "2025-03-01 1", "0001-01-01 1"}));
     // Inside a month the order given stays.
-    EXPECT_EQ(months[0].files[0].url, files[3].url);
+    EXPECT_EQ(months[0].files[0].url(), files[3].url());
     EXPECT_EQ(monthHeading(QDate(2026, 3, 1)), QLocale().toString(QDate(2026, 3, 1), "MMMM yyyy"));
 }
 
@@ -112,14 +112,14 @@ TEST_F(ScreenshotsView, SmartRenameOffersTheNewestTwoHundredWithText)
     ASSERT_TRUE(store.renameFiles());
     const QList<FileItem>& offered = *store.renameFiles();
     ASSERT_EQ(offered.size(), 200);
-    EXPECT_EQ(offered.first().url, files[1].url);
+    EXPECT_EQ(offered.first().url(), files[1].url());
     for (const FileItem& item : offered)
-        EXPECT_TRUE(store.texts().contains(item.url));
+        EXPECT_TRUE(store.texts().contains(item.url()));
 
     store.setRenameFiles(std::nullopt);
-    model.renameOne(files[0].url.toQUrl()); // no text: nothing to offer
+    model.renameOne(files[0].url().toQUrl()); // no text: nothing to offer
     EXPECT_FALSE(store.renameFiles());
-    model.renameOne(files[3].url.toQUrl());
+    model.renameOne(files[3].url().toQUrl());
     ASSERT_TRUE(store.renameFiles());
     EXPECT_EQ(store.renameFiles()->size(), 1);
 }

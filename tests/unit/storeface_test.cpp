@@ -109,8 +109,8 @@ TEST_F(StoreFace, FileRecordsReadAsTexts)
     AppStore& store = makeStore();
     Q_UNUSED(store)
     FileItem item = file("Downloads/Report <b>1<b>.PDF", 5'500'000, 3);
-    item.lastUsed.reset();
-    item.added.reset();
+    item.setLastUsed(std::nullopt);
+    item.setAdded(std::nullopt);
     EXPECT_EQ(field(item, "name").toString(), "Report <b>1<b>.PDF");
     EXPECT_EQ(field(item, "ext").toString(), "pdf");
     EXPECT_EQ(field(item, "folder").toString(), "~/Downloads");
@@ -120,7 +120,7 @@ TEST_F(StoreFace, FileRecordsReadAsTexts)
     EXPECT_EQ(field(item, "dateText").toString(), "3 days ago");
 
     // Counts beyond what a JavaScript number holds exactly stay exact, because only text leaves C++.
-    item.size = 9'007'199'254'740'993;
+    item.setSize(9'007'199'254'740'993);
     EXPECT_EQ(field(item, "sizeText").toString(), "9,007.2 TB");
 }
 
@@ -167,7 +167,7 @@ TEST_F(StoreFace, TicksAndTotalsFollowTheStore)
     EXPECT_TRUE(read(store, "checked").value<FileUrlSet>().has(QUrl::fromLocalFile(home.path("Downloads/b.zip"))));
     QStringList ticked;
     for (const QVariant& item : read(store, "checkedItems").toList())
-        ticked << item.value<SweepItem>().file.url.fileName();
+        ticked << item.value<SweepItem>().file.url().fileName();
     EXPECT_EQ(ticked, (QStringList{"a.zip", "b.zip"}));
 }
 
@@ -180,7 +180,7 @@ TEST_F(StoreFace, TrashRequestedByUrlIsConfirmedFromTheRecord)
     applyScan(store, result);
 
     // URLs as QML hands them over, as QUrl values and as text; the store finds their records.
-    store.requestTrash({QVariant(a.url.toQUrl()), QVariant(b.url.toQUrl().toString())},
+    store.requestTrash({QVariant(a.url().toQUrl()), QVariant(b.url().toQUrl().toString())},
                        QStringLiteral("installers"), QStringLiteral("Old installers"));
     const QVariant pending = read(store, "pendingTrash");
     ASSERT_FALSE(pending.isNull());
@@ -189,7 +189,7 @@ TEST_F(StoreFace, TrashRequestedByUrlIsConfirmedFromTheRecord)
     EXPECT_EQ(field(request, "pile").toString(), "installers");
     EXPECT_EQ(field(request, "fileCount").toInt(), 2);
     EXPECT_EQ(namesOf(field(request, "files").toList()), (QStringList{"a.dmg", "b.dmg"}));
-    EXPECT_EQ(request.files.first().size, 3000);
+    EXPECT_EQ(request.files.first().size(), 3000);
 
     store.confirm(QVariant(QStringLiteral("not a request")), false);
     EXPECT_FALSE(read(store, "pendingTrash").isNull());
@@ -225,18 +225,18 @@ TEST_F(StoreFace, DuplicatesTrashedByIdKeepTheChosenCopy)
 {
     const FileItem a = real("Documents/a.bin", 4000), b = real("Downloads/a.bin", 4000);
     ScanResult result = catalogue({a, b});
-    result.duplicates = {DuplicateGroup{"abc", {a, b}, a.url}};
+    result.duplicates = {DuplicateGroup{"abc", {a, b}, a.url()}};
     AppStore& store = makeStore();
     applyScan(store, result);
     EXPECT_EQ(read(store, "duplicateCopies").toInt(), 1);
     EXPECT_EQ(read(store, "duplicatesBytesText").toString(), "4 KB");
 
-    store.setKeep(QStringLiteral("abc"), b.url.toQUrl());
+    store.setKeep(QStringLiteral("abc"), b.url().toQUrl());
     store.trashDuplicates({QVariant(QStringLiteral("abc"))});
     const TrashRequest request = read(store, "pendingTrash").value<TrashRequest>();
     EXPECT_EQ(request.title, "Move 1 file to the Trash?");
     ASSERT_EQ(request.files.size(), 1);
-    EXPECT_EQ(request.files.first().url, a.url);
+    EXPECT_EQ(request.files.first().url(), a.url());
 }
 
 TEST_F(StoreFace, RenameFilesAreSetFromAListAndClearedByNull)
@@ -245,14 +245,14 @@ TEST_F(StoreFace, RenameFilesAreSetFromAListAndClearedByNull)
     AppStore& store = makeStore();
     applyScan(store, catalogue({a}));
     QSignalSpy changed(&store, &AppStore::renameFilesChanged);
-    store.setProperty("renameFiles", QVariantList{QVariant(a.url.toQUrl())});
+    store.setProperty("renameFiles", QVariantList{QVariant(a.url().toQUrl())});
     ASSERT_TRUE(store.renameFiles().has_value());
     EXPECT_EQ(store.renameFiles()->first(), a);
     store.setProperty("renameFiles", QVariant::fromValue(nullptr));
     EXPECT_FALSE(store.renameFiles().has_value());
     EXPECT_EQ(changed.count(), 2);
 
-    const QVariantList step{QVariant(a.url.toQUrl()), QStringLiteral("Invoice.png")};
+    const QVariantList step{QVariant(a.url().toQUrl()), QStringLiteral("Invoice.png")};
     store.applyRenames(QVariantList{QVariant(step)});
     EXPECT_TRUE(QFileInfo::exists(home.path("Pictures/Invoice.png")));
     EXPECT_EQ(store.fileOpsVersion(), 1);
@@ -265,7 +265,7 @@ TEST_F(StoreFace, QuestionsAndShelvesAsLists)
     applyScan(store, catalogue({a, b}));
     const QVariantList hits = store.ask(QStringLiteral("invoice pdfs"), 10);
     ASSERT_EQ(hits.size(), 1);
-    EXPECT_EQ(hits.first().value<AskResult>().file.url, a.url);
+    EXPECT_EQ(hits.first().value<AskResult>().file.url(), a.url());
     EXPECT_EQ(namesOf(store.shelf(QStringLiteral("pictures"))), (QStringList{"cat.jpg"}));
     EXPECT_TRUE(store.shelf(QStringLiteral("nothing")).isEmpty());
     EXPECT_EQ(store.shelfBytesText(QStringLiteral("pictures")), "3 KB");

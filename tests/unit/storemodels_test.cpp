@@ -74,9 +74,10 @@ private:
 TEST_F(StoreModelsTest, FileRowsShowNameFolderSizeAndDatesAsText)
 {
     FileItem report = file("Documents/Report.PDF", 1'234'567, 3);
-    report.lastUsed = now().addSecs(-3600);
+    report.setLastUsed(now().addSecs(-3600));
     FileItem undated = file("Desktop/notes.txt", 900, 0);
-    undated.added = undated.modified = std::nullopt;
+    undated.setAdded(std::nullopt);
+    undated.setModified(std::nullopt);
     AppStore& store = makeStore();
     StoreModels& models = modelsOver(store);
     applyScan(store, catalogue({report, undated}));
@@ -88,11 +89,11 @@ TEST_F(StoreModelsTest, FileRowsShowNameFolderSizeAndDatesAsText)
     EXPECT_EQ(role(files, 0, "ext"), "pdf");
     EXPECT_EQ(role(files, 0, "folder"), "~/Documents");
     EXPECT_EQ(role(files, 0, "shortPath"), "~/Documents/Report.PDF");
-    EXPECT_EQ(role(files, 0, "path"), report.url.path());
-    EXPECT_EQ(role(files, 0, "url").toUrl(), report.url.toQUrl());
+    EXPECT_EQ(role(files, 0, "path"), report.url().path());
+    EXPECT_EQ(role(files, 0, "url").toUrl(), report.url().toQUrl());
     EXPECT_EQ(role(files, 0, "sizeText"), Fmt::bytes(1'234'567));
-    EXPECT_EQ(role(files, 0, "dateText"), Fmt::ago(report.lastUsed)); // recency: last used first
-    EXPECT_EQ(role(files, 0, "arrivalText"), Fmt::ago(report.added));
+    EXPECT_EQ(role(files, 0, "dateText"), Fmt::ago(report.lastUsed())); // recency: last used first
+    EXPECT_EQ(role(files, 0, "arrivalText"), Fmt::ago(report.added()));
     EXPECT_NE(role(files, 0, "dateText"), role(files, 0, "arrivalText"));
     EXPECT_EQ(role(files, 1, "dateText"), "—");
     EXPECT_FALSE(files.data(files.index(0, 0), Qt::UserRole + 999).isValid());
@@ -161,7 +162,7 @@ TEST_F(StoreModelsTest, SelectedPileRowsFollowSelectionTicksAndTrash)
     reset.clear();
     QSignalSpy changed(&pile, &QAbstractItemModel::dataChanged);
     QSignalSpy ticked(&pile, &SweepItemListModel::checkedCountChanged);
-    store.toggle(b.url);
+    store.toggle(b.url());
     EXPECT_EQ(reset.count(), 0);
     ASSERT_EQ(changed.count(), 1);
     EXPECT_EQ(changed.first().at(2).value<QList<int>>(), (QList<int>{SweepItemListModel::checked}));
@@ -204,7 +205,7 @@ TEST_F(StoreModelsTest, DuplicateGroupsShowTheKeptCopyAndFollowSetKeep)
     const FileItem second = file("Downloads/photo copy.jpg", 1'000'000, 4);
     const FileItem third = file("Downloads/photo (2).jpg", 1'000'000, 3);
     ScanResult result = catalogue({first, second, third});
-    result.duplicates = {{"abc", {first, second, third}, first.url}};
+    result.duplicates = {{"abc", {first, second, third}, first.url()}};
     AppStore& store = makeStore();
     StoreModels& models = modelsOver(store);
     applyScan(store, result);
@@ -227,12 +228,12 @@ TEST_F(StoreModelsTest, DuplicateGroupsShowTheKeptCopyAndFollowSetKeep)
     EXPECT_EQ(others[1].toMap().value("sizeText"), Fmt::bytes(1'000'000));
 
     QSignalSpy reset(models.duplicates(), &QAbstractItemModel::modelReset);
-    store.setKeep("abc", second.url);
+    store.setKeep("abc", second.url());
     EXPECT_EQ(reset.count(), 1);
     EXPECT_EQ(role(groups, 0, "name"), "photo copy.jpg");
     EXPECT_EQ(role(groups, 0, "keptFolder"), "~/Downloads");
     EXPECT_EQ(role(groups, 0, "trashFolders"), "~/Documents, ~/Downloads");
-    EXPECT_EQ(role(groups, 0, "keepUrl").toUrl(), second.url.toQUrl());
+    EXPECT_EQ(role(groups, 0, "keepUrl").toUrl(), second.url().toQUrl());
 }
 
 TEST_F(StoreModelsTest, ActivityRowsAreGroupedByDayNewestFirst)

@@ -212,8 +212,8 @@ TEST_F(TextIndex, EntriesAreFreshOnlyWhileTheModificationDateIsExactlyTheStoredO
         {FileUrl::fromPath("/x/unknown.png"), 9000, at(1), {}, {}},
     };
     const IndexEntries fresh = indexer.cached(files);
-    EXPECT_THAT(fresh.keys(), UnorderedElementsAreArray({files[0].url, files[2].url}));
-    EXPECT_EQ(fresh.value(files[2].url).text, "undated");
+    EXPECT_THAT(fresh.keys(), UnorderedElementsAreArray({files[0].url(), files[2].url()}));
+    EXPECT_EQ(fresh.value(files[2].url()).text, "undated");
 }
 
 TEST_F(TextIndex, EntriesOutliveTheirFilesAndChangedFilesAreReadAgain)
@@ -222,11 +222,11 @@ TEST_F(TextIndex, EntriesOutliveTheirFilesAndChangedFilesAreReadAgain)
     FileItem file = item("Downloads/a.zip", 3, 1700000000);
     runOver({file});
     ::unlink(QFile::encodeName(zip).constData());
-    file.modified = file.modified->addMSecs(1);
+    file.setModified(file.modified()->addMSecs(1));
     const QList<BatchCall> again = runOver({file});
     ASSERT_EQ(again.size(), 1);
     EXPECT_EQ(again[0].total, 1) << "a changed date makes the file due";
-    EXPECT_EQ(TextIndexer().cached({file}).value(file.url).mtime, 1700000000.001);
+    EXPECT_EQ(TextIndexer().cached({file}).value(file.url()).mtime, 1700000000.001);
     EXPECT_EQ(entriesOnDisk(), 1) << "replaced under the same path, never removed";
 }
 
@@ -251,7 +251,7 @@ TEST_F(TextIndex, CandidatesAreImagesAndPdfsWithinTheirSizeBounds)
     for (const auto& c : cases) {
         files.append(item(c.name, c.size));
         if (c.candidate)
-            expected.append(files.last().url);
+            expected.append(files.last().url());
     }
     EXPECT_THAT(processed(runOver(files)), UnorderedElementsAreArray(expected));
 }
@@ -264,10 +264,10 @@ TEST_F(TextIndex, DownloadsGetEveryFileReadWithItsSourceWhateverItsSize)
                                    item("Downloads/archive.zip", 10), item("Downloads/sub/inner.dmg", 10),
                                    item("Documents/archive.zip", 10), item("Downloads2/other.zip", 10)};
     const QList<BatchCall> calls = runOver(files);
-    EXPECT_THAT(processed(calls), UnorderedElementsAreArray({files[0].url, files[1].url, files[2].url, files[3].url}));
-    EXPECT_EQ(last.value(files[0].url).source, "Slack");
-    EXPECT_TRUE(last.value(files[2].url).text.isEmpty());
-    EXPECT_FALSE(last.value(files[2].url).source) << "nothing recorded, nothing known";
+    EXPECT_THAT(processed(calls), UnorderedElementsAreArray({files[0].url(), files[1].url(), files[2].url(), files[3].url()}));
+    EXPECT_EQ(last.value(files[0].url()).source, "Slack");
+    EXPECT_TRUE(last.value(files[2].url()).text.isEmpty());
+    EXPECT_FALSE(last.value(files[2].url()).source) << "nothing recorded, nothing known";
 }
 
 TEST_F(TextIndex, ScreenshotsComeFirstThenTheMostRecentlyUsedThenTheGivenOrder)
@@ -281,7 +281,7 @@ TEST_F(TextIndex, ScreenshotsComeFirstThenTheMostRecentlyUsedThenTheGivenOrder)
     files.append(item("Documents/tie-a.pdf", 100, 1500));
     files.append(item("Documents/recent-use.pdf", 100, 1000, at(1900000000)));
     FileItem added = item("Documents/added.pdf", 100, 1000);
-    added.added = at(1700000000);
+    added.setAdded(at(1700000000));
     files.append(added);
     files.append(item("Documents/Screenshot old.png", 9000, 1000));
     for (int i = 0; i < 6; ++i)
@@ -291,10 +291,10 @@ TEST_F(TextIndex, ScreenshotsComeFirstThenTheMostRecentlyUsedThenTheGivenOrder)
     const CancelToken cancel = CancelToken::make();
     const QList<BatchCall> calls = runOver(files, cancel, [&](const BatchCall&) { cancel.cancel(); });
     EXPECT_EQ(doneCounts(calls), (QList<int>{24, 27}));
-    QList<FileUrl> expected = {files[25].url, files[23].url, files[24].url};
+    QList<FileUrl> expected = {files[25].url(), files[23].url(), files[24].url()};
     for (int i = 19; i >= 0; --i)
-        expected.append(files[i].url);
-    expected += {files[21].url, files[22].url, files[20].url, files[31].url};
+        expected.append(files[i].url());
+    expected += {files[21].url(), files[22].url(), files[20].url(), files[31].url()};
     EXPECT_THAT(processed(calls), UnorderedElementsAreArray(expected));
 }
 
@@ -315,8 +315,8 @@ TEST_F(TextIndex, AtMostSixThousandAreReadAndACutCandidateIsNoDownloadsExtra)
     EXPECT_EQ(calls.last().total, 6001) << "6,000 candidates and one extra";
     EXPECT_EQ(calls.last().done, 6001);
     EXPECT_EQ(read.size(), 6001);
-    EXPECT_FALSE(read.contains(files[6000].url));
-    EXPECT_TRUE(read.contains(files[6001].url));
+    EXPECT_FALSE(read.contains(files[6000].url()));
+    EXPECT_TRUE(read.contains(files[6001].url()));
 }
 
 // ---- handing over and saving -------------------------------------------------------------------
@@ -399,8 +399,8 @@ TEST_F(TextIndex, ACancelWhileFilesAreInHandLetsThemFinishAndTakesNoOther)
     const QList<BatchCall> calls = runOver(files, cancel);
     canceller.join();
     ASSERT_EQ(calls.size(), 1);
-    EXPECT_THAT(calls[0].urls, UnorderedElementsAreArray(QList<FileUrl>{files[0].url, files[1].url, files[2].url,
-                                                                       files[3].url}));
+    EXPECT_THAT(calls[0].urls, UnorderedElementsAreArray(QList<FileUrl>{files[0].url(), files[1].url(), files[2].url(),
+                                                                       files[3].url()}));
     EXPECT_EQ(calls[0].done, 4);
     EXPECT_EQ(calls[0].total, 8);
     EXPECT_EQ(entriesOnDisk(), 4);
@@ -416,14 +416,14 @@ TEST_F(TextIndex, AFileThatCrashesTheDecoderOrUsesUpItsCpuTimeGetsAnEmptyEntryAn
         item("Documents/crash-the-decoder again.pdf", 10), item("Documents/a.pdf", 10),
         item("Documents/b.pdf", 10), item("Documents/c.pdf", 10)};
     for (const FileItem& file : files)
-        home.write(file.url.path().mid(home.root().size() + 1), "stands in for a file that breaks a decoder");
+        home.write(file.url().path().mid(home.root().size() + 1), "stands in for a file that breaks a decoder");
     TextIndexer indexer;
     const QList<BatchCall> calls = runOn(indexer, files);
     ASSERT_FALSE(calls.isEmpty());
     EXPECT_EQ(calls.last().done, 6);
     EXPECT_EQ(processed(calls).size(), 6);
     for (const FileItem& file : files)
-        EXPECT_TRUE(last.value(file.url).text.isEmpty());
+        EXPECT_TRUE(last.value(file.url()).text.isEmpty());
     // Stored like any other entry: not tried again until the file changes.
     EXPECT_EQ(runOn(indexer, files).last().total, 0);
     EXPECT_EQ(entriesOnDisk(), 6);
@@ -434,7 +434,7 @@ TEST_F(TextIndex, NothingIsStoredWhenTheDecoderCannotStartAndTheNextRunReadsTheF
     const QList<FileItem> files = {item("Documents/a.pdf", 10), item("Documents/b.png", 9000),
                                    item("Downloads/c.pdf", 10)};
     for (const FileItem& file : files)
-        home.write(file.url.path().mid(home.root().size() + 1), "no text in here");
+        home.write(file.url().path().mid(home.root().size() + 1), "no text in here");
     const QByteArray decoder = qgetenv("SORVANTA_DECODER");
     qputenv("SORVANTA_DECODER", QFile::encodeName(home.path("no-such-decoder")));
     TextIndexer indexer;
@@ -459,11 +459,11 @@ TEST_F(TextIndex, AStalledDecoderStoresNothingForItsFileAndTheRunGoesOn)
     const ShortPatience patience(std::chrono::milliseconds(5000));
     const QList<FileItem> files = {item("Documents/stall-the-decoder.pdf", 10), item("Documents/a.pdf", 10)};
     for (const FileItem& file : files)
-        home.write(file.url.path().mid(home.root().size() + 1), "stands in for a file on a stuck disk");
+        home.write(file.url().path().mid(home.root().size() + 1), "stands in for a file on a stuck disk");
     TextIndexer indexer;
     const QList<BatchCall> calls = runOn(indexer, files);
     EXPECT_EQ(calls.last().done, 2);
-    EXPECT_THAT(processed(calls), ElementsAre(files[1].url));
+    EXPECT_THAT(processed(calls), ElementsAre(files[1].url()));
     const QList<BatchCall> again = runOn(indexer, files);
     EXPECT_EQ(again.last().total, 1);
     EXPECT_EQ(entriesOnDisk(), 1);
@@ -518,8 +518,8 @@ TEST_F(TextIndex, RecordedAddressesGiveTheServiceOrTheBareHost)
 
     runOver(files);
     for (int i = 0; i < int(std::size(cases)); ++i)
-        EXPECT_EQ(last.value(files[i].url).source, cases[i].source) << cases[i].origin;
-    EXPECT_FALSE(last.contains(files.last().url)) << "a file outside Downloads that is no candidate is not read";
+        EXPECT_EQ(last.value(files[i].url()).source, cases[i].source) << cases[i].origin;
+    EXPECT_FALSE(last.contains(files.last().url())) << "a file outside Downloads that is no candidate is not read";
     EXPECT_FALSE(TextIndexer::sourceFromAddresses({}));
 }
 

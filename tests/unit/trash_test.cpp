@@ -324,7 +324,7 @@ TEST_F(TrashOnAnotherFilesystem, ALargeBatchFromManyFoldersKeepsEveryNameAndInfo
     const QString volumeTrash = mount->path(".Trash-" + QString::number(::getuid()));
     for (qsizetype k = 0; k < items.size(); ++k) {
         const qsizetype i = k / 4;
-        const QString original = items[k].url.path();
+        const QString original = items[k].url().path();
         const bool onVolume = original.startsWith(mount->path() + "/");
         // The second item of a name in each trash takes the next number.
         const QString name = QString("n%1%2.txt").arg(i).arg(k % 2 == 0 ? "" : ".2");

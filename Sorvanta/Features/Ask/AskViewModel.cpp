@@ -111,8 +111,8 @@ void AskViewModel::updateCurrent()
     const int selectedRow = m_selected ? m_results->rowOf(*m_selected) : -1;
     m_currentRow = selectedRow >= 0 ? selectedRow : 0;
     const FileItem& file = m_results->results()[m_currentRow].file;
-    const auto text = m_store->texts().constFind(file.url);
-    const auto source = m_store->sources().constFind(file.url);
+    const auto text = m_store->texts().constFind(file.url());
+    const auto source = m_store->sources().constFind(file.url());
     m_panel->show(file, text == m_store->texts().constEnd() ? std::nullopt : std::optional<QString>(*text),
                   source == m_store->sources().constEnd() ? std::nullopt : std::optional<QString>(*source));
 }
@@ -240,7 +240,7 @@ void AskViewModel::select(int row)
 {
     if (!m_results || row < 0 || row >= m_results->rowCount())
         return;
-    m_selected = m_results->results()[row].file.url;
+    m_selected = m_results->results()[row].file.url();
     updateCurrent();
     emit resultsChanged();
 }

@@ -19,12 +19,12 @@ void LiftTextPanelModel::show(const std::optional<FileItem>& file, const std::op
 
 QUrl LiftTextPanelModel::url() const
 {
-    return m_file ? m_file->url.toQUrl() : QUrl();
+    return m_file ? m_file->url().toQUrl() : QUrl();
 }
 
 QString LiftTextPanelModel::name() const
 {
-    return m_file ? m_file->url.fileName() : QString();
+    return m_file ? m_file->url().fileName() : QString();
 }
 
 QString LiftTextPanelModel::facts() const
@@ -34,7 +34,7 @@ QString LiftTextPanelModel::facts() const
 
 QString LiftTextPanelModel::folder() const
 {
-    return m_file ? Fmt::shortPath(m_file->url.parent()) : QString();
+    return m_file ? Fmt::shortPath(m_file->url().parent()) : QString();
 }
 
 QString LiftTextPanelModel::shownText() const
@@ -46,7 +46,7 @@ QString LiftTextPanelModel::shownText() const
 
 QString LiftTextPanelModel::factsLine(const FileItem& file, const std::optional<QString>& source)
 {
-    QStringList parts{Fmt::bytes(file.size), Fmt::ago(file.added ? file.added : file.modified)};
+    QStringList parts{Fmt::bytes(file.size()), Fmt::ago(file.added() ? file.added() : file.modified())};
     if (source)
         parts << QStringLiteral("from ") + *source;
     return parts.join(QStringLiteral(" · "));

@@ -53,7 +53,7 @@ QString FolderViewModel::subtitle() const
 {
     qint64 bytes = 0;
     for (const FileItem& file : m_listing)
-        bytes += file.size;
+        bytes += file.size();
     return Texts::folderSubtitle(m_listing.size(), bytes);
 }
 

@@ -13,7 +13,7 @@ QVariant LibraryFileModel::data(const QModelIndex& index, int role) const
 
 bool LibraryFileModel::isClip(const FileItem& file)
 {
-    return Shelves::of(file.url.lowerExtension()) == ShelfKind::clips;
+    return Shelves::of(file.url().lowerExtension()) == ShelfKind::clips;
 }
 
 QHash<int, QByteArray> LibraryFileModel::roleNames() const

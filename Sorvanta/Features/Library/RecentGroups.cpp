@@ -8,7 +8,7 @@ RecentGroups RecentGroups::of(const QList<FileItem>& recent, const QDateTime& no
     const QDate yesterday = today.addDays(-1);
     RecentGroups groups;
     for (const FileItem& file : recent) {
-        const OptionalDate& arrival = file.added ? file.added : file.modified;
+        const OptionalDate& arrival = file.added() ? file.added() : file.modified();
         const QDate day = arrival ? arrival->toTimeZone(zone).date() : QDate();
         if (day == today)
             groups.today.append(file);

@@ -52,12 +52,12 @@ QStringList allRawValues()
 
 QDateTime recencyDate(const FileItem& file)
 {
-    if (file.lastUsed)
-        return *file.lastUsed;
-    if (file.added)
-        return *file.added;
-    if (file.modified)
-        return *file.modified;
+    if (file.lastUsed())
+        return *file.lastUsed();
+    if (file.added())
+        return *file.added();
+    if (file.modified())
+        return *file.modified();
     return distantPast();
 }
 
@@ -65,7 +65,7 @@ namespace {
 // recencyDate's milliseconds, without making the date.
 qint64 recencyMSecs(const FileItem& file)
 {
-    const StoredDate& date = file.lastUsed ? file.lastUsed : (file.added ? file.added : file.modified);
+    const StoredDate& date = file.lastUsed() ? file.lastUsed() : (file.added() ? file.added() : file.modified());
     return date ? date.msecsOr(0) : distantPast().toMSecsSinceEpoch();
 }
 } // namespace
@@ -89,7 +89,7 @@ QList<FileItem> apply(SortOrder order, const QList<FileItem>& files)
     }
     case SortOrder::size:
         std::stable_sort(sorted.begin(), sorted.end(),
-                         [](const FileItem& a, const FileItem& b) { return a.size > b.size; });
+                         [](const FileItem& a, const FileItem& b) { return a.size() > b.size(); });
         break;
     case SortOrder::name: {
         QCollator collator(nameLocale());
@@ -98,7 +98,7 @@ QList<FileItem> apply(SortOrder order, const QList<FileItem>& files)
         std::vector<std::pair<QCollatorSortKey, qsizetype>> keys;
         keys.reserve(size_t(files.size()));
         for (qsizetype i = 0; i < files.size(); ++i)
-            keys.emplace_back(collator.sortKey(files[i].url.fileName()), i);
+            keys.emplace_back(collator.sortKey(files[i].url().fileName()), i);
         std::stable_sort(keys.begin(), keys.end(),
                          [](const auto& a, const auto& b) { return a.first.compare(b.first) < 0; });
         for (qsizetype i = 0; i < files.size(); ++i)

@@ -15,7 +15,7 @@ const QDate kDistantPast(1, 1, 1);
 
 QDate monthKey(const FileItem& file)
 {
-    const OptionalDate& date = file.added ? file.added : file.modified;
+    const OptionalDate& date = file.added() ? file.added() : file.modified();
     if (!date || !date->isValid())
         return kDistantPast;
     const QDate day = date->toLocalTime().date();
@@ -44,7 +44,7 @@ QList<FileItem> shownScreenshots(const QList<FileItem>& all, const QHash<FileUrl
         return all;
     QList<FileItem> shown;
     for (const FileItem& file : all)
-        if (texts.contains(file.url))
+        if (texts.contains(file.url()))
             shown.append(file);
     return shown;
 }
@@ -55,7 +55,7 @@ QList<FileItem> renameOffer(const QList<FileItem>& shown, const QHash<FileUrl, Q
     for (const FileItem& file : shown) {
         if (offer.size() == kRenameLimit)
             break;
-        if (texts.contains(file.url))
+        if (texts.contains(file.url()))
             offer.append(file);
     }
     return offer;

@@ -73,7 +73,7 @@ QString ScreenshotsViewModel::subtitle() const
     const QList<FileItem> all = m_store ? m_store->screenshots() : QList<FileItem>{};
     qint64 total = 0;
     for (const FileItem& file : all)
-        total += file.size;
+        total += file.size();
     return QStringLiteral("%1 screenshots \u00b7 %2 \u00b7 text inside each one is searchable")
         .arg(QLocale().toString(qlonglong(all.size())), Fmt::bytes(total));
 }
@@ -117,7 +117,7 @@ void ScreenshotsViewModel::renameOne(const QUrl& url)
         return;
     const FileUrl wanted = FileUrl::fromQUrl(url);
     for (const FileItem& file : m_shown)
-        if (file.url == wanted && m_store->texts().contains(wanted)) {
+        if (file.url() == wanted && m_store->texts().contains(wanted)) {
             m_store->setRenameFiles(QList<FileItem>{file});
             return;
         }
@@ -144,12 +144,12 @@ void ScreenshotsViewModel::review()
 
 QVariantMap ScreenshotsViewModel::tile(const FileItem& file) const
 {
-    const auto it = m_store->texts().constFind(file.url);
+    const auto it = m_store->texts().constFind(file.url());
     const QString* text = it == m_store->texts().constEnd() ? nullptr : &*it;
-    return {{QStringLiteral("url"), file.url.toQUrl()},
-            {QStringLiteral("name"), file.url.fileName()},
+    return {{QStringLiteral("url"), file.url().toQUrl()},
+            {QStringLiteral("name"), file.url().fileName()},
             {QStringLiteral("caption"), captionOf(text)},
-            {QStringLiteral("tooltip"), text ? *text : Fmt::shortPath(file.url)},
+            {QStringLiteral("tooltip"), text ? *text : Fmt::shortPath(file.url())},
             {QStringLiteral("hasText"), text != nullptr}};
 }
 

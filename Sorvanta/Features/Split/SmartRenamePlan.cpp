@@ -223,7 +223,7 @@ std::optional<QString> fitted(const QString& base, qsizetype budget)
 // A name part from the file's date: its calendar day in UTC, the same wherever the user is.
 std::optional<QString> datePart(const FileItem& file)
 {
-    const OptionalDate& date = file.added ? file.added : file.modified;
+    const OptionalDate& date = file.added() ? file.added() : file.modified();
     if (!date || !date->isValid())
         return std::nullopt;
     return date->toTimeZone(QTimeZone::utc()).date().toString(Qt::ISODate);
@@ -286,12 +286,12 @@ QList<RenameRow> makePlan(const QList<FileItem>& files, const RenameOptions& opt
     rows.reserve(files.size());
     QSet<QString> claimed;
     for (const FileItem& file : files) {
-        const QString current = file.url.fileName();
-        const QString extension = file.url.pathExtension();
+        const QString current = file.url().fileName();
+        const QString extension = file.url().pathExtension();
         QStringList parts;
         bool textFound = true;
         if (options.useText) {
-            const auto it = texts.constFind(file.url);
+            const auto it = texts.constFind(file.url());
             const auto line = firstLine(it == texts.constEnd() ? std::nullopt : std::optional<QString>(*it));
             if (line)
                 parts.append(*line);
@@ -339,7 +339,7 @@ QList<RenameRow> makePlan(const QList<FileItem>& files, const RenameOptions& opt
 bool changesName(const RenameRow& row)
 {
     return row.newName.normalized(QString::NormalizationForm_C)
-        != row.file.url.fileName().normalized(QString::NormalizationForm_C);
+        != row.file.url().fileName().normalized(QString::NormalizationForm_C);
 }
 
 } // namespace Sorvanta::Split

@@ -30,8 +30,8 @@ void SmartRenameViewModel::present()
     m_picked.clear();
     if (m_store)
         for (const FileItem& file : m_files)
-            if (m_store->texts().contains(file.url))
-                m_picked.insert(file.url);
+            if (m_store->texts().contains(file.url()))
+                m_picked.insert(file.url());
     beginResetModel();
     m_rows = makePlan(m_files, m_options, m_store ? m_store->texts() : QHash<FileUrl, QString>{});
     endResetModel();
@@ -92,7 +92,7 @@ QString SmartRenameViewModel::title() const
 
 bool SmartRenameViewModel::isReady(const RenameRow& row) const
 {
-    return m_picked.contains(row.file.url) && changesName(row);
+    return m_picked.contains(row.file.url()) && changesName(row);
 }
 
 int SmartRenameViewModel::readyCount() const
@@ -110,7 +110,7 @@ void SmartRenameViewModel::toggle(const QUrl& url)
     const FileUrl file = FileUrl::fromQUrl(url);
     qsizetype at = -1;
     for (qsizetype i = 0; i < m_rows.size() && at < 0; ++i)
-        if (m_rows[i].file.url == file)
+        if (m_rows[i].file.url() == file)
             at = i;
     if (at < 0)
         return;
@@ -144,15 +144,15 @@ QVariant SmartRenameViewModel::data(const QModelIndex& index, int role) const
     const RenameRow& row = m_rows[index.row()];
     switch (role) {
     case UrlRole:
-        return row.file.url.toQUrl();
+        return row.file.url().toQUrl();
     case CurrentNameRole:
-        return row.file.url.fileName();
+        return row.file.url().fileName();
     case NewNameRole:
         return row.newName;
     case NoteRole:
         return row.note.value_or(QString());
     case PickedRole:
-        return m_picked.contains(row.file.url);
+        return m_picked.contains(row.file.url());
     default:
         return {};
     }

@@ -85,7 +85,7 @@ qsizetype SweepViewModel::countTicked() const
     const QSet<FileUrl>& ticked = m_store->checked();
     qsizetype n = 0;
     for (const SweepItem& item : items())
-        n += ticked.contains(item.file.url);
+        n += ticked.contains(item.file.url());
     return n;
 }
 
@@ -215,7 +215,7 @@ void SweepViewModel::trashOne(const QUrl& url)
         return;
     const FileUrl wanted = FileUrl::fromQUrl(url);
     for (const SweepItem& item : items())
-        if (item.file.url == wanted) {
+        if (item.file.url() == wanted) {
             requestTrash({item});
             return;
         }

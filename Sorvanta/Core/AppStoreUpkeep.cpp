@@ -9,10 +9,10 @@ namespace Sorvanta {
 
 namespace {
 
-FileItem withUrl(FileItem file, const FileUrl& url)
+// A record's new fields made at once, rather than a copy of the shared ones given a new location.
+FileItem withUrl(const FileItem& file, const FileUrl& url)
 {
-    file.setUrl(url);
-    return file;
+    return FileItem(url, file.size(), file.modified(), file.added(), file.lastUsed());
 }
 
 // Moves the entries of moved files all at once: each is taken out before any is put at its
@@ -200,7 +200,7 @@ void AppStore::relocate(const QHash<FileUrl, FileUrl>& moved)
         m_catalog.relocate(records);
         FileItem* items = m_files.data();
         for (const RecordMove& record : records)
-            items[record.position].setUrl(record.to);
+            items[record.position] = withUrl(items[record.position], record.to);
         emit filesChanged();
         if (!held.isEmpty())
             retire(std::move(held));

@@ -135,12 +135,10 @@ std::optional<FileItem> AppStore::fileFromQml(const QVariant& value) const
     const FileUrl url = urlFromQml(value);
     if (url.isEmpty())
         return std::nullopt;
-    if (const auto position = m_catalog.position(url, m_files);
-        position && *position < m_files.size() && m_files[*position].url() == url)
+    // The index finds every catalogued location and confirms it against the record, so a
+    // location it does not find is not catalogued.
+    if (const auto position = m_catalog.position(url, m_files))
         return m_files[*position];
-    for (const FileItem& file : m_files)
-        if (file.url() == url)
-            return file;
     return FileItem{url};
 }
 

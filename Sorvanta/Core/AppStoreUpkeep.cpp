@@ -93,7 +93,7 @@ std::vector<qsizetype> AppStore::positionsOf(const QSet<FileUrl>& urls) const
     std::vector<qsizetype> positions;
     positions.reserve(size_t(urls.size()));
     for (const FileUrl& url : urls)
-        if (const auto i = m_catalog.position(url, m_files); i && m_files[*i].url() == url)
+        if (const auto i = m_catalog.position(url, m_files))
             positions.push_back(*i);
     std::sort(positions.begin(), positions.end());
     return positions;

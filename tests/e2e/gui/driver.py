@@ -55,9 +55,22 @@ class Session:
         self._scratch = tempfile.mkdtemp(prefix=f"sorvanta-{name}-")
         self.home = home or os.path.join(self._scratch, "home")
         self._processes = []
+        self._logs = []  # every process's standard error, for a run that fails
         self.app = None
         self._pyatspi = None
         self.env = dict(os.environ)
+        # Everything the desktop keeps (the accessibility bus's socket, the window manager's
+        # files) lives in the run's own folders: with the user's, a run's accessibility bus is
+        # named after its display number, which the next run may be given.
+        self.runtime_dir = os.path.join(self._scratch, "runtime")
+        os.makedirs(self.runtime_dir, mode=0o700)
+        desktop = os.path.join(self._scratch, "desktop")
+        self.env.update(XDG_RUNTIME_DIR=self.runtime_dir,
+                        XDG_CACHE_HOME=os.path.join(desktop, "cache"),
+                        XDG_CONFIG_HOME=os.path.join(desktop, "config"),
+                        XDG_DATA_HOME=os.path.join(desktop, "data"),
+                        XAUTHORITY=os.path.join(self._scratch, "Xauthority"))
+        self.env.pop("DISPLAY", None)
 
     # -- the desktop -----------------------------------------------------------------------
 
@@ -79,41 +92,96 @@ class Session:
             except Exception:
                 pass
         self.close()
+        if exc_type is not None:
+            kept = [os.path.join(self.shots_dir, f"{self.name}-failure{suffix}") for suffix in (".png", "-tree.txt")]
+            print("what the run left:", *[path for path in kept + self._logs if os.path.exists(path)],
+                  sep="\n  ", file=sys.stderr)
         return False
 
-    def _spawn(self, args, env=None, **kwargs):
+    def log_file(self, label):
+        """A file in the shots folder for one process's output, named after the run."""
+        path = os.path.join(self.shots_dir, f"{self.name}-{label}.log")
+        self._logs.append(path)
+        return open(path, "wb")
+
+    def _spawn(self, args, env=None, log=None, **kwargs):
+        """Starts a process of the run in a process group of its own, its standard error (and
+        output) in the run's log named `log`."""
+        if log is not None:
+            with self.log_file(log) as out:
+                kwargs.setdefault("stdout", out)
+                kwargs.setdefault("stderr", out)
+                return self._spawn(args, env=env, **kwargs)
         process = subprocess.Popen(args, env=env or self.env, stdin=subprocess.DEVNULL, start_new_session=True, **kwargs)
         self._processes.append(process)
         return process
 
+    _desktop_variables = ("DISPLAY", "XAUTHORITY", "XDG_RUNTIME_DIR", "XDG_CACHE_HOME", "XDG_CONFIG_HOME",
+                          "XDG_DATA_HOME")
+
+    def _name_has_owner(self, name):
+        out = subprocess.run(["dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus",
+                              "/org/freedesktop/DBus", "org.freedesktop.DBus.NameHasOwner", f"string:{name}"],
+                             env=self.env, capture_output=True, text=True).stdout
+        return out.split()[-1:] == ["true"]
+
+    def _write_cookie(self):
+        """An authorisation file with one random cookie for any display: the run's server admits
+        only the run's own clients, not one left over from another run whose display had the
+        same number."""
+        cookie = os.urandom(16)
+        name = b"MIT-MAGIC-COOKIE-1"
+
+        def field(data):
+            return len(data).to_bytes(2, "big") + data
+        # family FamilyWild, no address, no display number: Xlib offers it to every display.
+        entry = (0xFFFF).to_bytes(2, "big") + field(b"") + field(b"") + field(name) + field(cookie)
+        descriptor = os.open(self.env["XAUTHORITY"], os.O_WRONLY | os.O_CREAT | os.O_EXCL, 0o600)
+        with os.fdopen(descriptor, "wb") as f:
+            f.write(entry)
+
     def _start_desktop(self):
+        self._write_cookie()
         read_fd, write_fd = os.pipe()
-        xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1440x900x24", "-nolisten", "tcp"],
-                                pass_fds=(write_fd,), stdin=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                                start_new_session=True)
-        self._processes.append(xvfb)
+        # -noreset: by default the server resets whenever its last client leaves, and a client
+        # connecting meanwhile is dropped. Before the window manager holds its connection, every
+        # client is a short one (the readiness polls below), so the manager itself could be.
+        self._spawn(["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1440x900x24", "-nolisten", "tcp",
+                     "-noreset", "-auth", self.env["XAUTHORITY"]], log="xvfb", pass_fds=(write_fd,))
         os.close(write_fd)
         with os.fdopen(read_fd) as pipe:
             display = pipe.readline().strip()
         if not display:
             raise Failure("Xvfb did not start")
         self.env["DISPLAY"] = ":" + display
-        os.environ["DISPLAY"] = self.env["DISPLAY"]
-        self._spawn(["openbox"], stderr=subprocess.DEVNULL)
+        for key in self._desktop_variables:
+            os.environ[key] = self.env[key]  # for pyatspi in this process
+        # The server's keyboard map is its keyboard's until the first key comes from the test
+        # keyboard (xdotool's): it then changes, every client is told, and the window manager
+        # lets go of its shortcuts and takes them again. A shortcut pressed in between goes to
+        # the focused window instead, so Alt+F4 as a run's first key could be lost. One key
+        # before the window manager starts makes the change while no one listens.
+        self.xdotool("key", "shift")
+        # Where the focus went is what a failed run most often needs to know.
+        self._spawn(["openbox", "--debug-focus"], log="openbox")
         # A window mapped before the window manager runs may go unmanaged: it never gets the
         # focus, and keys sent to it go nowhere. The manager is up once it answers for the desktops.
         wait_for(lambda: subprocess.run(["xdotool", "get_num_desktops"], env=self.env, capture_output=True).returncode == 0,
                  timeout=20, what="the window manager")
+        # A service the session bus starts on demand gets the bus's environment, not ours: give it
+        # the run's display and folders, so that nothing it starts reaches another run's.
+        subprocess.run(["dbus-update-activation-environment", *self._desktop_variables], env=self.env, check=True)
         launcher = "/usr/libexec/at-spi-bus-launcher"
-        self._spawn([launcher, "--launch-immediately"], stderr=subprocess.DEVNULL)
+        self._spawn([launcher, "--launch-immediately"], log="accessibility-bus")
+        # Until the launcher holds its name, asking for the accessibility bus would have the
+        # session bus start a second one.
+        wait_for(lambda: self._name_has_owner("org.a11y.Bus"), timeout=20, what="the accessibility bus")
         if self.tray:
             # A tinted tray: fully tinted over the (black) root window, so the tint is its colour.
             background = (["--transparent", "true", "--alpha", "0", "--tint", self.tray_tint]
                           if self.tray_tint else ["--transparent", "false"])
             self._spawn(["trayer", "--edge", "top", "--align", "right", "--widthtype", "request",
-                         "--height", "24", "--SetDockType", "true"] + background,
-                        stderr=subprocess.DEVNULL)
-        time.sleep(0.5)
+                         "--height", "24", "--SetDockType", "true"] + background, log="trayer")
         import pyatspi  # after DISPLAY and the accessibility bus exist
         self._pyatspi = pyatspi
 
@@ -162,15 +230,12 @@ class Session:
         env.update(HOME=self.home, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
                    XDG_CONFIG_HOME=os.path.join(self.home, ".config"),
                    XDG_DATA_HOME=os.path.join(self.home, ".local", "share"),
-                   XDG_CACHE_HOME=os.path.join(self.home, ".cache"),
-                   XDG_RUNTIME_DIR=os.path.join(self._scratch, "runtime"))
-        os.makedirs(env["XDG_RUNTIME_DIR"], mode=0o700, exist_ok=True)
+                   XDG_CACHE_HOME=os.path.join(self.home, ".cache"))
         return env
 
     def start_app(self, wait_window=True):
         os.makedirs(self.home, exist_ok=True)
-        log = open(os.path.join(self.shots_dir, f"{self.name}-app.log"), "wb")
-        self.app = self._spawn([self.app_path], env=self.app_env(), stdout=log, stderr=log)
+        self.app = self._spawn([self.app_path], env=self.app_env(), log="app")
         if wait_window:
             wait_for(lambda: self.find_app(), timeout=30, what="the app in the accessibility tree")
         return self.app

@@ -35,9 +35,9 @@ ActivityEntry transferEntry(const QList<ActivityEntry::Move>& moves, const FileU
         copy ? ActivityEntry::Kind::copy : ActivityEntry::Kind::move};
 }
 
-// Where each moved record now is. A folder whose source is still there moved only in part (what
-// changed during the copy, or could not leave, stayed with it): its catalogued files then move
-// one by one, each only when it really went.
+// Where each moved record now is. A folder moves whole, but one may stand at its old place again
+// (made anew since it left): its catalogued files then move one by one, each only when it really
+// went.
 QHash<FileUrl, FileUrl> relocation(const QList<ActivityEntry::Move>& moves, const QList<FileItem>& files)
 {
     QHash<FileUrl, FileUrl> moved;

@@ -1,5 +1,5 @@
 // The second half of a move across filesystems: the source gives up what the copy carried, and
-// only that.
+// only that; when any of it cannot go, what went comes back and the copy goes instead.
 #include "Sorvanta/Platform/FolderSteps.h"
 
 #include <QFile>
@@ -89,16 +89,72 @@ void walk(int topParent, const QByteArray& topName, std::vector<Entry>& list, Si
     }
 }
 
-// The parent folder of a path, open, and the path's last component.
-bool openParentOf(const QString& path, Fd& folder, QByteArray& name)
+// Removes at the source, in walk order, what the copy carried while each entry is unchanged
+// since it was copied and goes. At the first that does not, the removal stops: that entry and
+// every one not reached yet stay as they are.
+void removeSource(int topParent, const QByteArray& topName, std::vector<Entry>& list)
 {
-    const QByteArray bytes = QFile::encodeName(path);
-    const qsizetype slash = bytes.lastIndexOf('/');
-    if (slash < 0)
-        return false;
-    folder = Fd(::open(slash == 0 ? "/" : bytes.left(slash).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    name = bytes.mid(slash + 1);
-    return folder.valid();
+    bool stopped = false;
+    walk(topParent, topName, list, Side::source,
+         [&](int folder, const QByteArray& name, Entry& entry) {
+             Meta now;
+             entry.stayed = stopped || !Steps::metaAt(folder, name.constData(), now)
+                 || !Steps::unchanged(entry.source, now) || ::unlinkat(folder, name.constData(), 0) != 0;
+             stopped = entry.stayed;
+         },
+         [&](int folder, const QByteArray& name, Entry& entry) {
+             // Only an emptied folder goes: one that holds anything new stays.
+             Meta now;
+             entry.stayed = stopped || !Steps::metaAt(folder, name.constData(), now)
+                 || !Steps::sameObject(entry.source, now) || ::unlinkat(folder, name.constData(), AT_REMOVEDIR) != 0;
+             stopped = entry.stayed;
+         },
+         [&](Entry& entry) {
+             entry.stayed = true;
+             stopped = true;
+         });
+}
+
+// Puts back at the source, from the copy, what the removal took before it stopped: each entry
+// that went from a folder that stayed comes back under its own name, with all it held (never
+// over anything that took the name meanwhile). True when all of it came back.
+bool restoreFromCopy(const QString& from, const QString& landed, const std::vector<Entry>& list)
+{
+    std::vector<QString> relative(list.size());
+    std::vector<size_t> folders{0}; // the folders holding the entry at hand, the top first
+    bool whole = true;
+    for (size_t i = 1; i < list.size(); ++i) {
+        while (qsizetype(i) >= list[folders.back()].end)
+            folders.pop_back();
+        const size_t parent = folders.back();
+        relative[i] = (parent == 0 ? QString() : relative[parent] + QLatin1Char('/')) + QFile::decodeName(list[i].name);
+        if (S_ISDIR(list[i].source.mode))
+            folders.push_back(i);
+        if (list[i].stayed || !list[parent].stayed)
+            continue;
+        const QString place = from + QLatin1Char('/') + relative[i];
+        whole = copyToFreeName(landed + QLatin1Char('/') + relative[i], place, [] { return QString(); },
+                               {true, {}})
+                    .has_value()
+            && whole;
+    }
+    return whole;
+}
+
+// Removes the copy: every entry that is still the object the copy made, and each folder that
+// this leaves empty (one that holds anything else stays).
+void removeCopy(int topParent, const QByteArray& topName, std::vector<Entry>& list)
+{
+    walk(topParent, topName, list, Side::copy,
+         [](int folder, const QByteArray& name, Entry& entry) {
+             Meta now;
+             if (Steps::metaAt(folder, name.constData(), now) && Steps::sameObject(now, expected(entry, Side::copy)))
+                 Steps::removeFromOwnCopy(folder, name.constData(), 0);
+         },
+         [](int folder, const QByteArray& name, Entry&) {
+             Steps::removeFromOwnCopy(folder, name.constData(), AT_REMOVEDIR);
+         },
+         [](Entry&) {});
 }
 
 } // namespace
@@ -110,54 +166,19 @@ bool removeCopiedSource(const QString& from, const QString& landed, CopiedTree& 
         return false;
     Fd sourceFolder, copyFolder;
     QByteArray sourceName, copyName;
-    if (!openParentOf(from, sourceFolder, sourceName) || !openParentOf(landed, copyFolder, copyName)) {
+    if (Steps::openParentOf(from, sourceFolder, sourceName)) {
+        removeSource(sourceFolder.get(), sourceName, list);
+    } else {
         for (Entry& entry : list)
             entry.stayed = true;
-    } else {
-        const auto stays = [](Entry& entry) { entry.stayed = true; };
-        walk(sourceFolder.get(), sourceName, list, Side::source,
-             [](int folder, const QByteArray& name, Entry& entry) {
-                 Meta now;
-                 entry.stayed = !Steps::metaAt(folder, name.constData(), now) || !Steps::unchanged(entry.source, now)
-                     || ::unlinkat(folder, name.constData(), 0) != 0;
-             },
-             [](int folder, const QByteArray& name, Entry& entry) {
-                 // Only an emptied folder goes: one that holds anything new or changed stays.
-                 Meta now;
-                 entry.stayed = !Steps::metaAt(folder, name.constData(), now)
-                     || !Steps::sameObject(entry.source, now)
-                     || ::unlinkat(folder, name.constData(), AT_REMOVEDIR) != 0;
-             },
-             stays);
     }
     if (std::none_of(list.begin(), list.end(), [](const Entry& entry) { return entry.stayed; }))
         return true;
 
-    // What stayed at the source leaves the copy, so that nothing is in two places afterwards. When
-    // anything of it cannot leave, the item has not moved: it is reported as failed.
-    bool takenBack = true;
-    walk(copyFolder.get(), copyName, list, Side::copy,
-         [&](int folder, const QByteArray& name, Entry& entry) {
-             Meta now;
-             if (entry.stayed && Steps::metaAt(folder, name.constData(), now)
-                 && Steps::sameObject(now, expected(entry, Side::copy)) && !Steps::removeFromOwnCopy(folder, name.constData(), 0))
-                 takenBack = false;
-         },
-         [&](int folder, const QByteArray& name, Entry& entry) {
-             // Kept while it holds what moved.
-             if (entry.stayed && !Steps::removeFromOwnCopy(folder, name.constData(), AT_REMOVEDIR) && errno != ENOTEMPTY
-                 && errno != EEXIST && errno != ENOENT)
-                 takenBack = false;
-         },
-         [&](Entry& entry) {
-             if (entry.stayed)
-                 takenBack = false;
-         });
-    if (!takenBack)
-        return false;
-    Meta top;
-    return Steps::metaAt(copyFolder.get(), copyName.constData(), top)
-        && Steps::sameObject(top, expected(list.front(), Side::copy));
+    // Part of it could not go: the item has not moved, and its source is made whole again.
+    if (restoreFromCopy(from, landed, list) && Steps::openParentOf(landed, copyFolder, copyName))
+        removeCopy(copyFolder.get(), copyName, list);
+    return false;
 }
 
 } // namespace Sorvanta::Platform

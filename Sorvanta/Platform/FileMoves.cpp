@@ -86,6 +86,8 @@ std::optional<QString> moveItem(const QString& from, const NextDestination& next
     case Placement::crossDevice:
         break;
     }
+    if (!mayRemoveWhole(from))
+        return std::nullopt;
     CopiedTree copied;
     const std::optional<QString> placed = copyToFreeName(from, landed, next, {true, stop}, &copied);
     if (!placed || !removeCopiedSource(from, *placed, copied))

@@ -35,11 +35,12 @@ bool makeFolders(const QString& path, unsigned mode);
 
 // Moves the item (file, symlink or whole folder) to the first candidate that is still free when
 // the move happens: an existing entry is never replaced, a name taken meanwhile is passed over.
-// Across filesystems the item is copied (see copyToFreeName), placed, and only then removed at its
-// source, entry by entry and only where the source is unchanged since it was copied (see
-// removeCopiedSource); a folder holding a mount point is not moved. A failure or a stop leaves
-// the source whole and nothing under the destination name. Returns where it landed; absent also
-// when nothing of the item could leave its source.
+// Across filesystems it moves whole or not at all: an item this user could not remove in full
+// is not copied (see mayRemoveWhole); otherwise it is copied (see copyToFreeName), placed, and
+// only then removed at its source, entry by entry and only while the source is unchanged since
+// it was copied, or put back together when any of it cannot go (see removeCopiedSource); a
+// folder holding a mount point is not moved. A failure or a stop leaves the source whole and
+// nothing under the destination name. Returns where it landed.
 std::optional<QString> moveItem(const QString& from, const NextDestination& next, const StopRequested& stop = {});
 
 // Copies the item (a folder with all its content) the same careful way, to the first free

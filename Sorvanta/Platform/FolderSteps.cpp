@@ -1,5 +1,7 @@
 #include "Sorvanta/Platform/FolderSteps.h"
 
+#include <QFile>
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/sysmacros.h>
@@ -30,6 +32,7 @@ bool metaAt(int dir, const char* name, Meta& out)
     out.ino = ino_t(stx.stx_ino);
     out.hasMount = stx.stx_mask & STATX_MNT_ID;
     out.mount = out.hasMount ? stx.stx_mnt_id : 0;
+    out.pinned = stx.stx_attributes_mask & stx.stx_attributes & (STATX_ATTR_IMMUTABLE | STATX_ATTR_APPEND);
     return true;
 }
 
@@ -95,6 +98,17 @@ Fd openFolderAt(int dir, const char* name, const Meta& expected)
 Fd openParent(int folder, const Meta& expected)
 {
     return openFolderAt(folder, "..", expected);
+}
+
+bool openParentOf(const QString& path, Fd& folder, QByteArray& name)
+{
+    const QByteArray bytes = QFile::encodeName(path);
+    const qsizetype slash = bytes.lastIndexOf('/');
+    if (slash < 0)
+        return false;
+    folder = Fd(::open(slash == 0 ? "/" : bytes.left(slash).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    name = bytes.mid(slash + 1);
+    return folder.valid();
 }
 
 bool removeFromOwnCopy(int folder, const char* name, int flags)

@@ -64,6 +64,7 @@ struct Meta {
     ino_t ino = 0;
     quint64 mount = 0; // the mount's id, where the kernel tells it: bind mounts share a device
     bool hasMount = false;
+    bool pinned = false; // immutable or append-only: no one may remove it, nor (a folder) what it holds
 };
 
 // The entry `name` in folder `dir`; an empty name reads `dir` itself.
@@ -81,6 +82,8 @@ std::optional<QList<QByteArray>> listFolder(int folder);
 Fd openFolderAt(int dir, const char* name, const Meta& expected);
 // The folder holding `folder`, when it is the object `expected` describes.
 Fd openParent(int folder, const Meta& expected);
+// The folder holding the path, open, and the path's last component.
+bool openParentOf(const QString& path, Fd& folder, QByteArray& name);
 
 // unlinkat(2) for an entry of a tree the app copied itself, also in a folder to which the copy
 // gave its source's read-only mode: the folder gets its owner's write permission for that

@@ -329,6 +329,8 @@ Unnamed copyUnnamed(int srcDir, const char* srcName, Meta& meta, int dstFolder, 
         return Unnamed::failed;
     for (int attempt = 0; attempt < maxAttempts; ++attempt) {
         const QString to = next();
+        if (to.isEmpty())
+            return Unnamed::failed;
         if (linkUnnamed(out.get(), to) == 0) {
             landed = to;
             return Unnamed::placed;
@@ -420,6 +422,8 @@ Placement placeByRename(const QString& from, const NextDestination& next, QStrin
 {
     for (int attempt = 0; attempt < maxAttempts; ++attempt) {
         const QString to = next();
+        if (to.isEmpty())
+            break;
         if (renameNoReplace(encoded(from).constData(), encoded(to).constData()) == 0) {
             landed = to;
             return Placement::placed;

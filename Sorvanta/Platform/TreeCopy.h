@@ -19,7 +19,7 @@ int renameNoReplace(const char* from, const char* to);
 int renameNoReplaceAt(int fromFolder, const char* from, int toFolder, const char* to);
 
 // Gives the destination to try first, and a later one each time the previous turned out taken.
-// Every candidate must lie in the same folder.
+// Every candidate must lie in the same folder; an empty path means there is no other.
 using NextDestination = std::function<QString()>;
 
 // Asked between files and between blocks of a large file; true abandons the copy in progress.
@@ -59,11 +59,20 @@ std::optional<QString> copyToFreeName(const QString& from, const QString& firstD
                                       const NextDestination& next, const CopyOptions& options,
                                       CopiedTree* copied = nullptr);
 
-// After the copy of `from` was placed at `landed`: removes at the source what the copy carried
-// and is unchanged since, and nothing else (a file written or replaced meanwhile stays, and so
-// does the folder holding it). What stayed at the source is then taken out of the copy again,
-// so that every entry is in exactly one place. True when the copy still holds anything, that is
-// when something really moved.
+// True when this user may remove the item with everything in it, as a move across filesystems
+// must once its copy is placed: the folder holding it and every folder in it that holds anything
+// let the user remove entries (write and search permission; in a sticky folder that is not the
+// user's, only the user's own entries), nothing in it is immutable or append-only, and no other
+// filesystem is mounted inside. Asked before anything is copied; what changes after the answer
+// is met by removeCopiedSource.
+bool mayRemoveWhole(const QString& path);
+
+// After the copy of `from` was placed at `landed`: removes at the source what the copy carried,
+// entry by entry, each only while it is unchanged since it was copied. The item moves whole or
+// not at all: at the first entry that cannot go (written, replaced, added to or gone meanwhile,
+// or refused), the removal stops, what it took is put back in its place from the copy, and the
+// copy is removed. True when the whole source went. (Should putting back fail too, the copy is
+// kept whole, so that nothing exists nowhere.)
 bool removeCopiedSource(const QString& from, const QString& landed, CopiedTree& copied);
 
 // Removes the file, symlink or folder with everything in it, never following a symlink and

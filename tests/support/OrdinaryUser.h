@@ -13,8 +13,9 @@
 namespace Sorvanta::Testing {
 
 // The child's exit status: `body`'s answer, 101 when the child could not become nobody, -1 for a
-// signal and -2 when no child could be started.
-inline int inChildAsOrdinaryUser(const std::function<int()>& body)
+// signal and -2 when no child could be started. `meanwhile`, when given, runs here (as the test's
+// own user) with the child's id while the child runs, before it is waited for.
+inline int inChildAsOrdinaryUser(const std::function<int()>& body, const std::function<void(pid_t)>& meanwhile = {})
 {
     const pid_t child = ::fork();
     if (child < 0)
@@ -24,6 +25,8 @@ inline int inChildAsOrdinaryUser(const std::function<int()>& body)
             ::_exit(101);
         ::_exit(body());
     }
+    if (meanwhile)
+        meanwhile(child);
     int status = 0;
     if (::waitpid(child, &status, 0) != child || !WIFEXITED(status))
         return -1;

@@ -1,10 +1,15 @@
 // Trashing, moving, copying and renaming through the store, and putting each of them back,
 // on real files in a temporary home and its real Trash.
+#include "Sorvanta/Core/ActivityLogFormat.h"
 #include "Sorvanta/Core/AppStore.h"
 #include "Sorvanta/Core/Settings.h"
 #include "Sorvanta/Core/TrashService.h"
 #include "Sorvanta/Platform/AppData.h"
 
+#include "tests/support/FileTrees.h"
+#include "tests/support/HeldOpen.h"
+#include "tests/support/OrdinaryUser.h"
+#include "tests/support/Printers.h"
 #include "tests/support/ScratchMount.h"
 #include "tests/support/StoreHarness.h"
 
@@ -48,6 +53,19 @@ protected:
         return QJsonDocument::fromJson(*Platform::readWholeFile(Platform::appDataFolder() + "/activity.json")).array();
     }
     bool exists(const QString& relative) const { return QFileInfo::exists(home.path(relative)); }
+    static QString contentOf(const QString& folder, const QString& relative)
+    {
+        return QString::fromUtf8(Platform::readWholeFile(folder + '/' + relative).value_or("<missing>"));
+    }
+    static QStringList entriesOf(const QString& folder)
+    {
+        return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    }
+    static QList<ActivityEntry> loggedEntries()
+    {
+        const std::optional<QByteArray> saved = Platform::readWholeFile(Platform::appDataFolder() + "/activity.json");
+        return saved ? ActivityLogFormat::decode(*saved).value_or(QList<ActivityEntry>{}) : QList<ActivityEntry>{};
+    }
     static SweepItem pick(const FileItem& f) { return SweepItem{f, "reason", true}; }
 };
 
@@ -614,7 +632,7 @@ private:
 
 } // namespace
 
-TEST_F(FileOperations, AFolderMovedInPartAcrossFilesystemsKeepsWhatStayedWhereItIs)
+TEST_F(FileOperations, AFolderHoldingAFileNoOneMayRemoveStaysWholeAcrossFilesystems)
 {
     ScratchMount volume(home.path("Volume"));
     if (!volume.mounted())
@@ -628,11 +646,148 @@ TEST_F(FileOperations, AFolderMovedInPartAcrossFilesystemsKeepsWhatStayedWhereIt
 
     store.transfer({FileUrl::fromPath(home.path("Downloads/Album"))}, FileUrl::fromPath(volume.path()), false);
     waitUntil([&] { return !store.transferring(); });
-    // The file that could not leave stays, in its folder; only the other one is at the destination.
+    // The file that cannot leave keeps the whole folder where it is, even for root.
     EXPECT_TRUE(exists("Downloads/Album/locked.jpg"));
-    EXPECT_FALSE(exists("Downloads/Album/a.jpg"));
-    EXPECT_EQ(QDir(volume.path("Album")).entryList(QDir::Files), QStringList{"a.jpg"});
-    EXPECT_EQ(store.toast()->message, "1 file moved to Volume");
-    EXPECT_EQ(store.files()[0].url(), FileUrl::fromPath(volume.path("Album/a.jpg")));
+    EXPECT_TRUE(exists("Downloads/Album/a.jpg"));
+    EXPECT_EQ(entriesOf(volume.path()), QStringList{});
+    EXPECT_EQ(store.toast()->message, "Couldn’t move that file — a file with that name may be in use");
+    EXPECT_TRUE(store.activity().isEmpty());
+    EXPECT_EQ(store.files()[0].url(), loose.url());
     EXPECT_EQ(store.files()[1].url(), locked.url());
+}
+
+namespace {
+
+constexpr uid_t nobody = 65534;  // the user who moves, as inChildAsOrdinaryUser runs it
+constexpr uid_t stranger = 4242; // someone else on the same machine
+
+// Runs `body` in a child as nobody and hands back the line it gave; `meanwhile` runs here, as
+// root, while the child runs.
+QString saidAsOrdinaryUser(const std::function<QString()>& body, const std::function<void(pid_t)>& meanwhile = {})
+{
+    int channel[2];
+    if (::pipe2(channel, O_CLOEXEC) != 0)
+        return "<no pipe>";
+    const int status = inChildAsOrdinaryUser(
+        [&] {
+            const QByteArray line = body().toUtf8();
+            return ::write(channel[1], line.constData(), size_t(line.size())) == line.size() ? 0 : 1;
+        },
+        meanwhile);
+    ::close(channel[1]);
+    QByteArray line;
+    char buffer[1024];
+    for (ssize_t n; (n = ::read(channel[0], buffer, sizeof buffer)) > 0;)
+        line.append(buffer, n);
+    ::close(channel[0]);
+    return status == 0 ? QString::fromUtf8(line) : QStringLiteral("<the child ended with %1>").arg(status);
+}
+
+QString toastOf(const AppStore& store)
+{
+    return store.toast() ? store.toast()->message : QStringLiteral("<no toast>");
+}
+
+} // namespace
+
+// A folder moves to another filesystem whole or not at all: one that this user cannot empty
+// fails at once, without a copy; one that stops emptying part way is put back together. Either
+// way the toast says it failed, nothing is logged, and undo finds nothing to split.
+TEST_F(FileOperations, AFolderMovesAcrossFilesystemsWholeOrNotAtAll)
+{
+    ScratchMount volume(home.path("Volume"));
+    if (!volume.mounted())
+        GTEST_SKIP() << "mounting a tmpfs was refused";
+    const QString half = home.path("Documents/half"), stuck = half + "/stuck";
+    const QStringList tree{"inner/", "inner/deep/", "inner/deep/a.txt", "stuck/", "stuck/s.txt"};
+    const QString moved = "1 file moved to Volume";
+    const QString failed = "Couldn’t move that file — a file with that name may be in use";
+    const struct {
+        const char* what;
+        mode_t top, stuck;    // the modes of half and of half/stuck
+        uid_t stuckOwner;     // of half/stuck and its file
+        mode_t topDuringCopy; // given to half while the copy runs, when not 0
+        bool moves;
+    } cases[] = {
+        {"nothing in the way", 0755, 0755, nobody, 0, true},
+        {"a read-only folder inside", 0755, 0555, nobody, 0, false},
+        {"a read-only top folder", 0555, 0755, nobody, 0, false},
+        {"a folder inside owned by another user", 0755, 0755, stranger, 0, false},
+        {"a sticky folder holding another user's file", 0755, 01777, stranger, 0, false},
+        {"a folder made read-only while the copy runs", 0755, 0755, nobody, 0555, false},
+    };
+    bool unheld = false; // no way here to act at a moment of the copy
+    for (const auto& c : cases) {
+        QDir(home.path("Documents")).removeRecursively();
+        for (const QString& entry : entriesOf(volume.path()))
+            QDir(volume.path(entry)).removeRecursively();
+        QFile::remove(Platform::appDataFolder() + "/activity.json");
+        home.write("Documents/half/inner/deep/a.txt", "a");
+        home.write("Documents/half/stuck/s.txt", "s");
+        ASSERT_TRUE(QDir().mkpath(Platform::appDataFolder()));
+        chownTree(home.root(), nobody); // the home and the volume are the user's
+        chownTree(stuck, c.stuckOwner);
+        ASSERT_EQ(::chmod(QFile::encodeName(stuck).constData(), c.stuck), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(half).constData(), c.top), 0);
+
+        // The move, as the two-pane mover asks for it; the copy's first read of a.txt is where
+        // the folder is changed, if at all.
+        bool held = false, copied = false;
+        QString toast;
+        {
+            HeldOpen firstRead(half + "/inner/deep/a.txt");
+            held = firstRead.ok();
+            if (!held && c.topDuringCopy) {
+                unheld = true;
+                continue;
+            }
+            toast = saidAsOrdinaryUser(
+                [&] {
+                    AppStore& store = makeStore();
+                    store.transfer({FileUrl::fromPath(half)}, FileUrl::fromPath(volume.path()), false);
+                    waitUntil([&] { return !store.transferring(); });
+                    return toastOf(store);
+                },
+                [&](pid_t child) {
+                    if (held)
+                        copied = firstRead.serve(child, [&] {
+                            if (c.topDuringCopy)
+                                ::chmod(QFile::encodeName(half).constData(), c.topDuringCopy);
+                        });
+                });
+        }
+        const QString at = c.moves ? volume.path("half") : half;
+        const QString away = c.moves ? half : volume.path("half");
+        EXPECT_EQ(toast, c.moves ? moved : failed) << c.what;
+        if (held) {
+            EXPECT_EQ(copied, c.moves || c.topDuringCopy) << c.what; // a folder that cannot go is not even read
+        }
+        EXPECT_EQ(treeOf(at), tree) << c.what;
+        EXPECT_EQ(contentOf(at, "inner/deep/a.txt") + contentOf(at, "stuck/s.txt"), "as") << c.what;
+        EXPECT_FALSE(QFileInfo::exists(away)) << c.what;
+        EXPECT_EQ(entriesOf(volume.path()), c.moves ? QStringList{"half"} : QStringList{}) << c.what;
+        const QList<ActivityEntry> log = loggedEntries();
+        if (c.moves) {
+            ASSERT_EQ(log.size(), 1) << c.what;
+            EXPECT_EQ(log[0].title, "Moved 1 file to Volume") << c.what;
+            const ActivityEntry::Move whole{FileUrl::fromPath(half), FileUrl::fromPath(volume.path("half")), 0};
+            EXPECT_EQ(log[0].moves, QList<ActivityEntry::Move>{whole}) << c.what;
+        } else {
+            EXPECT_TRUE(log.isEmpty()) << c.what;
+        }
+
+        // Undo after a restart brings a moved folder back whole, and has nothing to do otherwise.
+        const QString undone = saidAsOrdinaryUser([&] {
+            AppStore& store = makeStore();
+            store.undoLast();
+            return toastOf(store);
+        });
+        EXPECT_EQ(undone, QString(c.moves ? "Moved 1 file back" : "<no toast>")) << c.what;
+        EXPECT_EQ(entriesOf(home.path("Documents")), QStringList{"half"}) << c.what;
+        EXPECT_EQ(treeOf(half), tree) << c.what;
+        EXPECT_EQ(contentOf(half, "inner/deep/a.txt") + contentOf(half, "stuck/s.txt"), "as") << c.what;
+        EXPECT_EQ(entriesOf(volume.path()), QStringList{}) << c.what;
+    }
+    if (unheld)
+        GTEST_SKIP() << "fanotify permission events are not offered here: the change during the copy was left out";
 }

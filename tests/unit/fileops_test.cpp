@@ -3,6 +3,7 @@
 #include "Sorvanta/Platform/AppData.h"
 #include "Sorvanta/Platform/FileMoves.h"
 
+#include "tests/support/FileTrees.h"
 #include "tests/support/OrdinaryUser.h"
 #include "tests/support/Printers.h"
 #include "tests/support/ScratchMount.h"
@@ -13,7 +14,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QDirIterator>
 #include <QFileInfo>
 
 #include <sys/resource.h>
@@ -27,6 +27,8 @@
 
 using namespace Sorvanta;
 using Move = ActivityEntry::Move;
+using Testing::chownTree;
+using Testing::treeOf;
 using ::testing::IsEmpty;
 
 namespace {
@@ -374,7 +376,7 @@ Platform::StopRequested changeWhileCopying(const QString& destination, const QSt
     };
 }
 
-TEST_F(CrossDevice, AFolderGivesUpOnlyWhatWasCopiedUnchanged)
+TEST_F(CrossDevice, AFolderChangedDuringTheCopyStaysWholeWithTheChanges)
 {
     const QString album = home.path("Downloads/Album");
     home.write("Downloads/Album/a.jpg", "a");
@@ -387,29 +389,32 @@ TEST_F(CrossDevice, AFolderGivesUpOnlyWhatWasCopiedUnchanged)
             replaceFile(album + "/edited.jpg", "new version");
         }));
 
-    // What changed or arrived stays, with the folder that holds it; the rest moved, once.
-    ASSERT_EQ(landed, mount->path("Album"));
-    EXPECT_EQ(entriesOf(album), (QStringList{"arrived.jpg", "edited.jpg"}));
+    // What changed or arrived keeps the whole folder where it is: what had gone comes back, and
+    // the copy, which holds the old version, goes.
+    EXPECT_FALSE(landed);
+    EXPECT_EQ(treeOf(album),
+              (QStringList{"Inner/", "Inner/b.jpg", "Quiet/", "Quiet/c.jpg", "a.jpg", "arrived.jpg", "edited.jpg"}));
     EXPECT_EQ(contentOf(album + "/arrived.jpg"), "new file");
     EXPECT_EQ(contentOf(album + "/edited.jpg"), "new version");
-    EXPECT_EQ(entriesOf(*landed), (QStringList{"Inner", "Quiet", "a.jpg"}));
-    EXPECT_EQ(contentOf(*landed + "/Inner/b.jpg"), "b");
-    EXPECT_EQ(contentOf(*landed + "/Quiet/c.jpg"), "c");
-    EXPECT_EQ(entriesOf(mount->path()), QStringList{"Album"});
+    EXPECT_EQ(contentOf(album + "/a.jpg"), "a");
+    EXPECT_EQ(contentOf(album + "/Inner/b.jpg") + contentOf(album + "/Quiet/c.jpg"), "bc");
+    EXPECT_THAT(entriesOf(mount->path()), IsEmpty());
 }
 
-TEST_F(CrossDevice, PutBackGivesUpOnlyWhatWasCopiedUnchangedToo)
+TEST_F(CrossDevice, APutBackMetByAChangeLeavesTheFolderWhereItIs)
 {
     home.write("Downloads/Album/a.jpg", "a");
     const QList<Move> moves = FileOps::transfer({at(home.path("Downloads/Album"))}, at(mount->path()), false);
     ASSERT_EQ(moves.size(), 1);
     const QString moved = moves[0].inTrash.path();
-    // Put back runs the same move the other way; a file added to the moved folder meanwhile stays.
+    // Put back runs the same move the other way; a file added to the moved folder meanwhile keeps
+    // all of it there.
     const std::optional<QString> back = Platform::moveItem(moved, into(home.path("Downloads"), "Album"),
                                                            changeOnce([&] { home.write("Volume/Album/late.jpg", "late"); }));
-    ASSERT_EQ(back, home.path("Downloads/Album"));
-    EXPECT_EQ(contentOf(home.path("Downloads/Album/a.jpg")), "a");
-    EXPECT_EQ(entriesOf(moved), QStringList{"late.jpg"});
+    EXPECT_FALSE(back);
+    EXPECT_EQ(treeOf(moved), (QStringList{"a.jpg", "late.jpg"}));
+    EXPECT_EQ(contentOf(moved + "/a.jpg"), "a");
+    EXPECT_THAT(entriesOf(home.path("Downloads")), IsEmpty());
 }
 
 TEST_F(CrossDevice, AFolderHoldingAMountPointIsNotMovedAcross)
@@ -521,47 +526,48 @@ TEST_F(CrossDevice, RunningOutOfDescriptorsMovesAllOrNothing)
     EXPECT_GT(stayed, 0);
 }
 
+
 namespace {
 
-// Every entry below the folder, folders with a trailing "/", sorted.
-QStringList treeOf(const QString& folder)
+// Each entry below the folder with its mode; a file with its modification time and content too.
+QStringList describe(const QString& folder)
 {
     QStringList out;
-    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        it.next();
-        out << it.filePath().mid(folder.size() + 1) + (it.fileInfo().isDir() ? "/" : "");
+    for (const QString& entry : treeOf(folder)) {
+        const QString path = folder + '/' + entry;
+        struct stat st {};
+        ::lstat(QFile::encodeName(path).constData(), &st);
+        QString line = entry + ' ' + QString::number(st.st_mode & 07777, 8);
+        if (S_ISREG(st.st_mode))
+            line += QStringLiteral(" %1.%2 %3")
+                        .arg(st.st_mtim.tv_sec)
+                        .arg(st.st_mtim.tv_nsec)
+                        .arg(QString::fromUtf8(contentOf(path)));
+        out << line;
     }
-    out.sort();
     return out;
-}
-
-void chownTree(const QString& folder, uid_t uid)
-{
-    ::lchown(QFile::encodeName(folder).constData(), uid, uid);
-    for (const QString& entry : treeOf(folder))
-        ::lchown(QFile::encodeName(folder + '/' + entry).constData(), uid, uid);
 }
 
 } // namespace
 
-// A folder part of which cannot leave its source (a read-only folder inside it keeps its file)
-// moves what can and nothing else: every file ends in exactly one place, and an item of which
-// nothing moved is reported as not moved.
-TEST_F(CrossDevice, WhatAReadOnlyFolderKeepsLeavesTheCopyAgain)
+// A folder this user cannot empty does not move at all: found out before anything is copied, or,
+// when a folder is made read-only while the copy runs, by the removal, which then puts back what
+// it took. Every file stays where it was, as it was, and nothing is left on the other filesystem.
+TEST_F(CrossDevice, AFolderThisUserCannotEmptyStaysWhole)
 {
     const QString half = home.path("Documents/half");
     const struct {
         const char* what;
-        QStringList readOnly; // below half; "" is half itself
-        int moved;
-        QStringList source, copy;
+        QStringList readOnly; // below half: "" is half itself, ".." the folder holding it
+        bool duringCopy;      // made read-only once the copy has begun
     } cases[] = {
-        {"a read-only folder inside", {"stuck"}, 1, {"stuck/", "stuck/s.txt"}, {"free.txt"}},
-        // The copy's top folder is read-only like its source: it gives up free.txt all the same.
-        {"a read-only folder on top", {""}, 1, {"free.txt", "stuck/"}, {"stuck/", "stuck/s.txt"}},
-        {"read-only all through", {"stuck", ""}, 0, {"free.txt", "stuck/", "stuck/s.txt"}, {}},
+        {"a read-only folder inside", {"stuck"}, false},
+        {"a read-only folder on top", {""}, false},
+        {"read-only all through", {"stuck", ""}, false},
+        {"a read-only folder holding it", {".."}, false},
+        {"a folder inside made read-only during the copy", {"stuck"}, true},
+        // All it holds has gone by the time its own folder refuses it: every entry comes back.
+        {"the folder holding it made read-only during the copy", {".."}, true},
     };
     const uid_t user = ::geteuid() == 0 ? 65534 : ::geteuid();
     for (const auto& c : cases) {
@@ -570,28 +576,32 @@ TEST_F(CrossDevice, WhatAReadOnlyFolderKeepsLeavesTheCopyAgain)
         ::chmod(QFile::encodeName(home.root()).constData(), 0755);
         chownTree(home.path("Documents"), user);
         chownTree(mount->path(), user);
-        for (const QString& folder : c.readOnly)
-            ASSERT_EQ(::chmod(QFile::encodeName(folder.isEmpty() ? half : half + '/' + folder).constData(), 0555), 0);
+        const auto setReadOnly = [&](mode_t mode) {
+            for (const QString& folder : c.readOnly)
+                ::chmod(QFile::encodeName(QDir::cleanPath(half + '/' + folder)).constData(), mode);
+        };
+        if (!c.duringCopy)
+            setReadOnly(0555);
+        const QStringList before = describe(half);
 
-        const int moved = Testing::inChildAsOrdinaryUser(
-            [&] { return int(FileOps::transfer({at(half)}, at(mount->path()), false).size()); });
-        EXPECT_EQ(moved, c.moved) << c.what;
-        EXPECT_EQ(treeOf(half), c.source) << c.what;
-        EXPECT_EQ(treeOf(mount->path("half")), c.copy) << c.what;
-        if (c.copy.isEmpty())
-            EXPECT_THAT(entriesOf(mount->path()), IsEmpty()) << c.what;
-        else
-            EXPECT_EQ(QFileInfo(mount->path("half")).permissions(), QFileInfo(half).permissions()) << c.what;
+        const int moved = Testing::inChildAsOrdinaryUser([&] {
+            const Platform::StopRequested change = c.duringCopy ? changeOnce([&] { setReadOnly(0555); }) : nullptr;
+            return Platform::moveItem(half, into(mount->path(), "half"), change) ? 1 : 0;
+        });
+        EXPECT_EQ(moved, 0) << c.what;
+        if (c.duringCopy)
+            setReadOnly(0755); // the test's own change undone, the rest must be as it was
+        EXPECT_EQ(describe(half), before) << c.what;
+        EXPECT_THAT(entriesOf(mount->path()), IsEmpty()) << c.what;
 
-        for (const QString& folder : c.readOnly)
-            ::chmod(QFile::encodeName(folder.isEmpty() ? half : half + '/' + folder).constData(), 0755);
+        setReadOnly(0755);
         QDir(half).removeRecursively();
-        QDir(mount->path("half")).removeRecursively();
     }
 }
 
 // A copy that fails half-way leaves nothing behind, also of a read-only folder it had finished.
-TEST_F(CrossDevice, AFailedFolderMoveLeavesNoReadOnlyPartOfItsCopy)
+// (A move of the same folder is not even begun: its read-only folders would keep their files.)
+TEST_F(CrossDevice, AFailedFolderCopyLeavesNoReadOnlyPartOfIt)
 {
     const QString full = home.path("Documents/full");
     home.write("Documents/full/a-stuck/s.txt", "stuck");
@@ -603,9 +613,13 @@ TEST_F(CrossDevice, AFailedFolderMoveLeavesNoReadOnlyPartOfItsCopy)
     for (const char* folder : {"a-stuck", "c-stuck"})
         ASSERT_EQ(::chmod(QFile::encodeName(full + '/' + folder).constData(), 0555), 0);
 
-    EXPECT_EQ(Testing::inChildAsOrdinaryUser([&] { return int(FileOps::transfer({at(full)}, at(mount->path()), false).size()); }), 0);
-    EXPECT_EQ(treeOf(full), (QStringList{"a-stuck/", "a-stuck/s.txt", "b-big.bin", "c-stuck/", "c-stuck/s.txt"}));
-    EXPECT_THAT(entriesOf(mount->path()), IsEmpty());
+    for (const bool copy : {true, false}) {
+        EXPECT_EQ(Testing::inChildAsOrdinaryUser(
+                      [&] { return int(FileOps::transfer({at(full)}, at(mount->path()), copy).size()); }),
+                  0);
+        EXPECT_EQ(treeOf(full), (QStringList{"a-stuck/", "a-stuck/s.txt", "b-big.bin", "c-stuck/", "c-stuck/s.txt"}));
+        EXPECT_THAT(entriesOf(mount->path()), IsEmpty());
+    }
 }
 
 // ---- Copies interrupted by a kill ----

@@ -2,6 +2,7 @@
 #include "Sorvanta/Core/TextIndex.h"
 #include "Sorvanta/Platform/DecoderClient.h"
 #include "tests/support/DecoderProcesses.h"
+#include "tests/support/StandardError.h"
 #include "tests/support/TempHome.h"
 #include "tests/support/TestImages.h"
 
@@ -201,23 +202,6 @@ TEST_F(TextReading, ReadersSharingOneQueueGiveTheSameTextsAsReadingOneByOneInBat
     }
 }
 
-// Everything written to this process's standard error while `during` runs.
-template <typename During>
-QByteArray standardErrorOf(const QString& scratch, During during)
-{
-    std::fflush(stderr);
-    const int saved = ::dup(2);
-    const int file = ::open(QFile::encodeName(scratch).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    ::dup2(file, 2);
-    ::close(file);
-    during();
-    std::fflush(stderr);
-    ::dup2(saved, 2);
-    ::close(saved);
-    QFile written(scratch);
-    return written.open(QIODevice::ReadOnly) ? written.readAll() : QByteArray();
-}
-
 TEST_F(TextReading, WithoutItsModelTheEngineStoresNothingSaysSoOnceAndALaterRunReadsTheTexts)
 {
     QList<FileItem> files;
@@ -233,7 +217,7 @@ TEST_F(TextReading, WithoutItsModelTheEngineStoresNothingSaysSoOnceAndALaterRunR
     Platform::DecoderPool::shared().stopIdleWorkers();
     qputenv("TESSDATA_PREFIX", QFile::encodeName(home.makeDir("no models")));
     IndexEntries first;
-    const QByteArray said = standardErrorOf(home.path("stderr.txt"), [&] {
+    const QByteArray said = Testing::standardErrorOf(home.path("stderr.txt"), [&] {
         TextIndexer indexer(cacheFile);
         indexer.run(files, [&](const IndexEntries& batch, int, int) { first.insert(batch); });
         EXPECT_TRUE(indexer.cached(files).isEmpty());

@@ -58,6 +58,7 @@ QImage FreedesktopThumbnails::read() const
         return {};
     }
     QImageReader reader(&file, "png");
+    reader.setAutoDetectImageFormat(false);
     const QSize size = reader.size();
     if (!size.isValid() || size.width() > 4 * side || size.height() > 4 * side)
         return {};

@@ -58,7 +58,10 @@ QList<ActivityEntry> ActivityStore::load()
     m_setAsideBeforeSave = false;
     if (!Platform::itemExists(m_file.path()))
         return {};
-    if (const std::optional<QByteArray> bytes = Platform::readWholeFile(m_file.path())) {
+    // The log holds at most 500 entries, each naming every file its operation handled in a few
+    // hundred bytes: 256 MB is far more files than any person's last 500 operations handle.
+    constexpr qint64 largestLog = qint64(256) << 20;
+    if (const std::optional<QByteArray> bytes = Platform::readStateFile(m_file.path(), largestLog)) {
         if (std::optional<QList<ActivityEntry>> entries = ActivityLogFormat::decode(*bytes))
             return std::move(*entries);
     }

@@ -64,8 +64,9 @@ public:
 
     const FileUrl& file() const { return m_file; }
 
-    // The saved list, newest first. Empty when the file is missing, unreadable or does not decode
-    // in full. A file that is there but does not read is moved aside (to
+    // The saved list, newest first. Empty when the file is missing, unreadable, not a regular file
+    // of the user's own of a sane size (readStateFile), or does not decode in full. Whatever is
+    // there but does not read is moved aside (to
     // "activity.json.damaged-<UTC time>") before the next save writes over its name, so the
     // entries it may still hold are never lost.
     QList<ActivityEntry> load();

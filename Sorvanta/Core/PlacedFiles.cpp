@@ -24,7 +24,10 @@ PlacedFiles::PlacedFiles()
 void PlacedFiles::load()
 {
     m_entries.clear();
-    const std::optional<QByteArray> bytes = Platform::readWholeFile(m_file.path());
+    // The pairs of the log's entries not yet put back, two addresses a file: smaller than the log,
+    // whose bound it shares.
+    constexpr qint64 largestFile = qint64(256) << 20;
+    const std::optional<QByteArray> bytes = Platform::readStateFile(m_file.path(), largestFile);
     if (!bytes)
         return;
     const QJsonDocument document = QJsonDocument::fromJson(*bytes);

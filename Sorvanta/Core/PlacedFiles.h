@@ -22,7 +22,8 @@ public:
     // placed-files.json in the app's own folder, beside the log. Reads nothing.
     PlacedFiles();
 
-    // The saved record; empty when it is missing or does not read in full.
+    // The saved record; empty when it is missing, not a regular file of the user's own of a sane
+    // size (readStateFile), or does not read in full.
     void load();
 
     // Adds what `entry` placed and writes the record, before the entry itself is logged. Entries

@@ -218,7 +218,10 @@ TextIndexer::TextIndexer() : TextIndexer(QDir(Platform::appDataFolder()).filePat
 TextIndexer::TextIndexer(const QString& cacheFile) : m_cacheFile(cacheFile)
 {
     m_loaded = std::async(std::launch::async, [this] {
-        const std::optional<QByteArray> data = Platform::readWholeFile(m_cacheFile);
+        // What this index writes: at most 30,000 characters of a PDF's text, and a few lines of a
+        // picture's. 1 GB is some 35,000 PDFs at that bound, more than anyone's folders hold.
+        constexpr qint64 largestCache = qint64(1) << 30;
+        const std::optional<QByteArray> data = Platform::readStateFile(m_cacheFile, largestCache);
         std::optional<QHash<QString, IndexEntry>> cache;
         if (data)
             cache = TextIndexFile::decode(*data);

@@ -10,8 +10,9 @@
 // text holds no NUL). The answer to a thumbnail job is empty (no picture)
 // or its width and height (4 bytes each) followed by its pixels, premultiplied 32-bit ARGB in
 // native byte order, rows of exactly width × 4 bytes, and, when the picture was made by the
-// decoder, by the file's new freedesktop thumbnail cache entry (a PNG file), which the app
-// stores since the decoder writes no file. The answer to a duration job is empty (no
+// decoder, by the file's new freedesktop thumbnail cache entry (a PNG file of the form
+// ThumbnailPng.h describes), which the app stores, once it has checked it, since the decoder
+// writes no file. The answer to a duration job is empty (no
 // playing time) or the seconds as an IEEE 754 double, its 8 bytes little-endian.
 
 #include <QByteArray>

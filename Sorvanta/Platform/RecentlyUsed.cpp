@@ -69,7 +69,10 @@ QString RecentlyUsed::defaultPath()
 
 RecentlyUsed RecentlyUsed::read()
 {
-    const auto content = readWholeFile(defaultPath());
+    // Desktops keep a few months of files in it, a few MB at most; lists grown large by a fault
+    // have stayed far below this.
+    constexpr qint64 largestList = qint64(256) << 20;
+    const auto content = readStateFile(defaultPath(), largestList);
     return content ? parse(*content) : RecentlyUsed();
 }
 

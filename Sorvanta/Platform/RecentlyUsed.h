@@ -16,7 +16,8 @@ class RecentlyUsed {
 public:
     // $XDG_DATA_HOME/recently-used.xbel (default ~/.local/share/recently-used.xbel).
     static QString defaultPath();
-    // The list at defaultPath(); empty when it is missing or unreadable.
+    // The list at defaultPath(); empty when it is missing or unreadable, or not a regular file of
+    // the user's own of a sane size (readStateFile).
     static RecentlyUsed read();
     // A list's XML text; what cannot be parsed is left out (a broken file gives what came before).
     static RecentlyUsed parse(const QByteArray& xbel);

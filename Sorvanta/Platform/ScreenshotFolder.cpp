@@ -11,14 +11,20 @@ namespace Sorvanta::Platform {
 
 namespace {
 
-// A setting's folder text as a location: "~/x", "$HOME/x", "file:///x" (percent-encoded, and
-// "file://$HOME/x" as KDE writes it) or "/x".
+// A setting's folder text as a location: "~/x", "$HOME/x", "/x", or a file URL ("file:///x",
+// percent-encoded, and "file://$HOME/x" as KDE writes it), read as every other file URL is: one
+// with a host, a query, a fragment or an encoded "/" names no folder here.
 FileUrl expand(QString text)
 {
     text = text.trimmed();
     const QString home = QDir::homePath();
-    if (text.startsWith(QLatin1String("file://")))
-        text = QUrl::fromPercentEncoding(text.mid(7).toUtf8());
+    if (text.startsWith(QLatin1String("file:"))) {
+        const QLatin1String variable("file://$HOME");
+        if (text == variable || text.startsWith(variable + QLatin1Char('/')))
+            text = FileUrl::fromPath(home).toEncodedString() + text.mid(variable.size());
+        // KDE writes spaces and other characters as they are: read leniently, checked strictly.
+        return localFileFromUrl(QUrl(text)).value_or(FileUrl());
+    }
     if (text == QLatin1String("~") || text.startsWith(QLatin1String("~/")))
         text = home + text.mid(1);
     else if (text == QLatin1String("$HOME") || text.startsWith(QLatin1String("$HOME/")))

@@ -1,6 +1,7 @@
 // The apps page's icon provider on real desktop entries and a real icon theme in a temporary
 // home: icons by theme name and by file, through links, and files that are not what an icon
-// file should be (pipes, devices, pictures that draw from other files), none of which may stall it.
+// file should be (pipes, devices, pictures that draw from other files, content of another kind
+// than the name says), none of which may stall it or reach a reader its name does not name.
 #include "Sorvanta/Features/Library/AppIconProvider.h"
 #include "tests/support/TempHome.h"
 
@@ -36,15 +37,20 @@ QByteArray svgOf(const char* colour, const QByteArray& inside = {})
         + QByteArray(colour) + "\"/>" + inside + "</svg>";
 }
 
-QByteArray pngOf(QColor colour)
+QByteArray encodedAs(QColor colour, const char* format)
 {
     QImage image(48, 48, QImage::Format_ARGB32);
     image.fill(colour);
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
+    image.save(&buffer, format);
     return bytes;
+}
+
+QByteArray pngOf(QColor colour)
+{
+    return encodedAs(colour, "PNG");
 }
 
 TEST(AppIcons, AreDrawnFromTheThemeOrTheirFileAndNothingElseStallsTheProvider)
@@ -65,6 +71,14 @@ TEST(AppIcons, AreDrawnFromTheThemeOrTheirFileAndNothingElseStallsTheProvider)
                                    + pngOf(Qt::yellow).toBase64() + "\"/>"));
     home.write("pictures/draws a pipe.svg",
                svgOf("red", "<image width=\"4\" height=\"4\" xlink:href=\"" + QFile::encodeName(pipe) + "\"/>"));
+    // Read only by the reader the name names: content of another kind gives nothing.
+    home.write("pictures/cyan.xpm", encodedAs(Qt::cyan, "XPM"));
+    home.write("pictures/png named.svg", pngOf(Qt::red));
+    home.write("pictures/svg named.png", svgOf("red"));
+    home.write("pictures/xpm named.png", encodedAs(Qt::red, "XPM"));
+    home.write("pictures/jpeg named.png", encodedAs(Qt::red, "JPEG"));
+    home.write("pictures/png named.jpg", pngOf(Qt::red)); // no icon format
+    home.write(".local/share/icons/hicolor/48x48/apps/bmp-app.png", encodedAs(Qt::red, "BMP"));
 
     struct Case {
         const char* icon; // the entry's Icon=, a theme name or a file ("~/" for the home)
@@ -80,6 +94,13 @@ TEST(AppIcons, AreDrawnFromTheThemeOrTheirFileAndNothingElseStallsTheProvider)
         {"piped-app", QColor()},
         {"/dev/zero", QColor()},
         {"~/pictures/draws a pipe.svg", QColor()},
+        {"~/pictures/cyan.xpm", Qt::cyan},
+        {"~/pictures/png named.svg", QColor()},
+        {"~/pictures/svg named.png", QColor()},
+        {"~/pictures/xpm named.png", QColor()},
+        {"~/pictures/jpeg named.png", QColor()},
+        {"~/pictures/png named.jpg", QColor()},
+        {"bmp-app", QColor()},
         {"no-such-icon", QColor()},
     };
     Library::AppIconProvider provider;

@@ -2,6 +2,8 @@
 #include "Sorvanta/Core/TextIndex.h"
 #include "Sorvanta/Platform/DecoderClient.h"
 #include "tests/support/DecoderProcesses.h"
+#include "tests/support/HeifImages.h"
+#include "tests/support/StandardError.h"
 #include "tests/support/TempHome.h"
 #include "tests/support/TestImages.h"
 
@@ -15,12 +17,6 @@
 #include <QTransform>
 
 #include <gmock/gmock.h>
-
-#include <libheif/heif.h>
-
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
 
 #include <cstdio>
 #include <cstring>
@@ -37,30 +33,13 @@ using namespace Sorvanta;
 using Sorvanta::Testing::TempHome;
 using Sorvanta::Testing::jpegTaggedTurnedClockwise;
 using Sorvanta::Testing::ourDecoders;
+using Sorvanta::Testing::renderLines;
 using ::testing::HasSubstr;
 using ::testing::Not;
 
 namespace {
 
 const QStringList sampleLines = {"Invoice number 4821", "Quarterly budget review", "Meeting notes Tuesday"};
-
-QImage renderLines(const QStringList& lines, QSize size, int pixelSize)
-{
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPixelSize(pixelSize);
-    painter.setFont(font);
-    painter.setPen(Qt::black);
-    int y = pixelSize * 2;
-    for (const QString& line : lines) {
-        painter.drawText(pixelSize, y, line);
-        y += pixelSize * 2;
-    }
-    painter.end();
-    return image;
-}
 
 class TextReading : public ::testing::Test {
 protected:
@@ -121,42 +100,10 @@ TEST_F(TextReading, TheOrientationTagIsApplied)
     EXPECT_THAT(text.toStdString(), HasSubstr("Quarterly budget review"));
 }
 
-// The picture as a HEIC file, encoded with libheif's HEVC encoder.
-bool writeHeic(const QImage& picture, const QString& path)
-{
-#if defined(__SANITIZE_ADDRESS__)
-    // The HEVC encoder keeps one buffer for the life of the process.
-    __lsan::ScopedDisabler encoderBuffersStay;
-#endif
-    const QImage rgb = picture.convertToFormat(QImage::Format_RGB888);
-    heif_context* context = heif_context_alloc();
-    heif_encoder* encoder = nullptr;
-    heif_image* image = nullptr;
-    bool written = heif_context_get_encoder_for_format(context, heif_compression_HEVC, &encoder).code == heif_error_Ok
-        && heif_image_create(rgb.width(), rgb.height(), heif_colorspace_RGB, heif_chroma_interleaved_RGB, &image).code
-            == heif_error_Ok
-        && heif_image_add_plane(image, heif_channel_interleaved, rgb.width(), rgb.height(), 8).code == heif_error_Ok;
-    if (written) {
-        heif_encoder_set_lossy_quality(encoder, 90);
-        int stride = 0;
-        uint8_t* plane = heif_image_get_plane(image, heif_channel_interleaved, &stride);
-        for (int y = 0; y < rgb.height(); ++y)
-            std::memcpy(plane + y * stride, rgb.constScanLine(y), size_t(rgb.width()) * 3);
-        written = heif_context_encode_image(context, image, encoder, nullptr, nullptr).code == heif_error_Ok
-            && heif_context_write_to_file(context, QFile::encodeName(path).constData()).code == heif_error_Ok;
-    }
-    if (image)
-        heif_image_release(image);
-    if (encoder)
-        heif_encoder_release(encoder);
-    heif_context_free(context);
-    return written;
-}
-
 TEST_F(TextReading, AHeicPictureIsRecognised)
 {
     const QString path = home.path("Documents/photo.HEIC");
-    ASSERT_TRUE(writeHeic(renderLines(sampleLines, {900, 300}, 28), path));
+    ASSERT_TRUE(Testing::writeHeif(renderLines(sampleLines, {900, 300}, 28), path, heif_compression_HEVC));
     const QString text = TextIndexer::ocr(FileUrl::fromPath(path), false);
     EXPECT_THAT(text.toStdString(), HasSubstr("Meeting notes Tuesday"));
 }
@@ -201,23 +148,6 @@ TEST_F(TextReading, ReadersSharingOneQueueGiveTheSameTextsAsReadingOneByOneInBat
     }
 }
 
-// Everything written to this process's standard error while `during` runs.
-template <typename During>
-QByteArray standardErrorOf(const QString& scratch, During during)
-{
-    std::fflush(stderr);
-    const int saved = ::dup(2);
-    const int file = ::open(QFile::encodeName(scratch).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    ::dup2(file, 2);
-    ::close(file);
-    during();
-    std::fflush(stderr);
-    ::dup2(saved, 2);
-    ::close(saved);
-    QFile written(scratch);
-    return written.open(QIODevice::ReadOnly) ? written.readAll() : QByteArray();
-}
-
 TEST_F(TextReading, WithoutItsModelTheEngineStoresNothingSaysSoOnceAndALaterRunReadsTheTexts)
 {
     QList<FileItem> files;
@@ -233,7 +163,7 @@ TEST_F(TextReading, WithoutItsModelTheEngineStoresNothingSaysSoOnceAndALaterRunR
     Platform::DecoderPool::shared().stopIdleWorkers();
     qputenv("TESSDATA_PREFIX", QFile::encodeName(home.makeDir("no models")));
     IndexEntries first;
-    const QByteArray said = standardErrorOf(home.path("stderr.txt"), [&] {
+    const QByteArray said = Testing::standardErrorOf(home.path("stderr.txt"), [&] {
         TextIndexer indexer(cacheFile);
         indexer.run(files, [&](const IndexEntries& batch, int, int) { first.insert(batch); });
         EXPECT_TRUE(indexer.cached(files).isEmpty());

@@ -1,9 +1,12 @@
 // The thumbnail service on real files: images, PDFs and videos made here, the freedesktop
-// thumbnail cache of a temporary home, broken and hostile files, and the pictures kept in memory.
+// thumbnail cache of a temporary home, broken and hostile files, files of one kind named as
+// another, and the pictures kept in memory.
+#include "Sorvanta/Core/TextIndex.h"
 #include "Sorvanta/Design/ThumbnailProvider.h"
 #include "Sorvanta/Design/ThumbnailService.h"
 #include "Sorvanta/Platform/DecoderClient.h"
 #include "tests/support/DecoderProcesses.h"
+#include "tests/support/HeifImages.h"
 #include "tests/support/TempHome.h"
 #include "tests/support/TestImages.h"
 
@@ -363,8 +366,14 @@ TEST_F(Thumbnails, OnlyTheDecoderOfTheKindTheNameSaysMakesAPictureOrAPlayTime)
         {"no extension", pdf, false, false},
         {"holiday.pdf", clip, false, false},     // a clip under a PDF's name
         {"readme.md", clip, false, false},
-        {"track.mp3", clip, false, true},        // a song's container, so it plays, but no frame is decoded
+        {"track.mp3", clip, false, false},       // a clip under a song's name: only the MP3 demuxer may read it
         {"cover.txt", song, false, false},
+        {"voice.mp3", fixtures + "/voice.m4a", false, false}, // each name reaches its own container only
+        {"memo.flac", fixtures + "/memo.wav", false, false},
+        {"phone.mkv", fixtures + "/phone.mp4", false, false},
+        {"old.webm", fixtures + "/old.avi", false, false},
+        {"phone.m4v", fixtures + "/phone.mp4", true, true}, // another name of the same container
+        {"browser.mkv", fixtures + "/browser.webm", true, true},
         {"phone.mp4", fixtures + "/phone.mp4", true, true},
         {"browser.webm", fixtures + "/browser.webm", true, true},
         {"film.mkv", fixtures + "/film.mkv", true, true},
@@ -387,6 +396,78 @@ TEST_F(Thumbnails, OnlyTheDecoderOfTheKindTheNameSaysMakesAPictureOrAPlayTime)
         std::promise<std::optional<double>> answer;
         Platform::ThumbnailQueue::shared().requestDuration(path, [&](std::optional<double> s) { answer.set_value(s); });
         EXPECT_EQ(answer.get_future().get().has_value(), c.playTime) << c.name;
+    }
+}
+
+TEST_F(Thumbnails, APictureIsReadOnlyByTheReaderItsNameNames)
+{
+    // One picture of text in every format a reader here knows, made here.
+    const QString fixtures = home.makeDir("fixtures");
+    const QImage lines = Testing::renderLines({"Invoice number 4821", "Quarterly budget review"}, {900, 300}, 28);
+    for (const char* format : {"png", "jpeg", "webp", "tiff", "bmp", "ppm"})
+        ASSERT_TRUE(lines.save(fixtures + "/picture." + format, format)) << format;
+    ASSERT_TRUE(ffmpeg({"-i", fixtures + "/picture.png", fixtures + "/picture.gif"})); // Qt writes no GIF
+    ASSERT_TRUE(Testing::writeHeif(lines, fixtures + "/picture.heic", heif_compression_HEVC));
+    ASSERT_TRUE(Testing::writeHeif(lines, fixtures + "/picture.avif", heif_compression_AV1));
+    const QString svg = home.write("fixtures/picture.svg",
+                                   "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"900\" height=\"300\">"
+                                   "<rect width=\"900\" height=\"300\" fill=\"#2060c0\"/></svg>");
+    const QString pdf = fixtures + "/page.pdf";
+    writePdf(pdf, Qt::white);
+
+    struct Case {
+        const char* name;
+        const char* content; // the fixture whose bytes the file holds
+        bool picture;
+    };
+    const Case cases[] = {
+        // Each kind under its own names: a picture, and the text it shows.
+        {"notes.png", "png", true},
+        {"photo.jpg", "jpeg", true},
+        {"photo.JPEG", "jpeg", true},
+        {"moving.gif", "gif", true},
+        {"web.webp", "webp", true},
+        {"scan.tiff", "tiff", true},
+        {"camera.dng", "tiff", true}, // a DNG is a TIFF
+        {"paint.bmp", "bmp", true},
+        {"drawing.svg", "svg", true},
+        {"phone.heic", "heic", true},
+        {"phone.heif", "heic", true},
+        {"phone.avif", "avif", true},
+        // Any kind under a name that is no picture's: no reader is asked.
+        {"notes.txt", "png", false},
+        {"song.mp3", "png", false},
+        {"report.txt", "tiff", false},
+        {"readme.txt", "svg", false},
+        {"data.csv", "ppm", false},
+        {"frames.txt", "avif", false},
+        {"letter.doc", "heic", false},
+        {"image.ppm", "ppm", false}, // a picture, but none of the library's
+        {"layers.psd", "png", false}, // one of the library's, with no reader here
+        // One picture's kind under another's name: that other reader turns it away.
+        {"photo.png", "jpeg", false},
+        {"notes.jpg", "png", false},
+        {"moving.webp", "gif", false},
+        {"paint.gif", "bmp", false},
+        {"scan.png", "tiff", false},
+        {"drawing.png", "svg", false},
+        {"phone.png", "heic", false},
+        {"notes.heic", "png", false},
+        {"page.png", "pdf", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString content = QString::fromLatin1(c.content);
+        const QString fixture = content == "svg" ? svg : content == "pdf" ? pdf : fixtures + "/picture." + content;
+        const QString path = home.write(QStringLiteral("Downloads/") + c.name, contents(fixture));
+        const QImage picture = load(path);
+        EXPECT_EQ(!picture.isNull(), c.picture);
+        if (c.picture && !picture.isNull())
+            EXPECT_EQ(picture.size(), QSize(480, 160));
+        EXPECT_FALSE(QFileInfo::exists(entryOf(path))) << "pictures are never cached on disk";
+        const bool showsText = c.picture && content != "svg";
+        const QString text = TextIndexer::ocr(FileUrl::fromPath(path), false);
+        EXPECT_EQ(text.contains("Invoice"), showsText) << text.toStdString();
     }
 }
 

@@ -3,7 +3,10 @@
 // Image files that tests build byte by byte (for the GUI tests, which link Qt Gui).
 #include <QBuffer>
 #include <QByteArray>
+#include <QFont>
 #include <QImage>
+#include <QPainter>
+#include <QStringList>
 
 namespace Sorvanta::Testing {
 
@@ -27,6 +30,25 @@ inline QByteArray jpegTaggedTurnedClockwise(const QImage& stored, int quality = 
     const int app0End = 4 + ((uchar(jpeg[4]) << 8) | uchar(jpeg[5]));
     jpeg.insert(jpeg.startsWith("\xff\xd8\xff\xe0") ? app0End : 2, segment);
     return jpeg;
+}
+
+// Black lines of text on white, `pixelSize` pixels high, as a screenshot shows them.
+inline QImage renderLines(const QStringList& lines, QSize size, int pixelSize)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(pixelSize);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    int y = pixelSize * 2;
+    for (const QString& line : lines) {
+        painter.drawText(pixelSize, y, line);
+        y += pixelSize * 2;
+    }
+    painter.end();
+    return image;
 }
 
 } // namespace Sorvanta::Testing

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QUrl>
 
 #include <cstdlib>
 
@@ -178,4 +179,24 @@ TEST(ScreenshotFolder, FirstSetAndExistingOfSpectacleFlameshotAndPictures)
     EXPECT_EQ(screenshotFolder(), FileUrl::fromPath(home.path("Spec Shots")));
     home.write(".config/spectaclerc", "[Save]\ndefaultSaveLocation[$e]=file://$HOME/Spec Shots\n");
     EXPECT_EQ(screenshotFolder(), FileUrl::fromPath(home.path("Spec Shots")));
+}
+
+TEST(ScreenshotFolder, ASettingsFileAddressIsReadAsEveryOtherFileUrl)
+{
+    Testing::TempHome home;
+    for (const Testing::OutsideFileUrl& c : Testing::outsideFileUrls) {
+        const QString url = Testing::outsideUrlText(c, home.root());
+        // The folder the address names, and the one that cutting off its scheme and decoding the
+        // rest would find ("%2F" a separator, "?" and "#" part of a name): both are there, so
+        // only an address that is refused finds none.
+        if (c.local)
+            home.makeDir(QString::fromUtf8(c.local));
+        const QString cut = QUrl::fromPercentEncoding(url.mid(7).toUtf8());
+        if (cut.startsWith(home.root() + '/') && !cut.contains(QChar(0)))
+            home.makeDir(cut.mid(home.root().size() + 1));
+        home.write(".config/spectaclerc", "[ImageSave]\nimageSaveLocation=" + url.toUtf8() + "\n");
+        const std::optional<FileUrl> expected =
+            c.local ? std::optional(FileUrl::fromPath(home.path(QString::fromUtf8(c.local)))) : std::nullopt;
+        EXPECT_EQ(screenshotFolder(), expected) << c.what;
+    }
 }

@@ -20,6 +20,17 @@ namespace {
 
 constexpr qint64 largestIconFile = 8 * 1024 * 1024;
 
+// The reader each icon file's extension names: the formats icon themes and desktop entries hold.
+// Whatever the content looks like, no other reader is asked (this runs in the app itself).
+QByteArray iconFormatOf(const QString& path)
+{
+    const QString extension = QFileInfo(path).suffix().toLower();
+    for (const char* format : {"png", "svg", "xpm"})
+        if (extension == QLatin1String(format))
+            return format;
+    return {};
+}
+
 // Whether the SVG draws only from itself. The SVG reader loads the file an <image> names as it
 // draws, and would wait on a pipe named there; embedded (data:) pictures are fine.
 bool selfContainedSvg(const QByteArray& svg)
@@ -49,6 +60,9 @@ AppIconProvider::AppIconProvider()
 
 QImage AppIconProvider::readIconFile(const QString& path, QSize size)
 {
+    const QByteArray format = iconFormatOf(path);
+    if (format.isEmpty())
+        return {};
     const int fd = Platform::openRegularFileToRead(path);
     if (fd < 0)
         return {};
@@ -60,13 +74,14 @@ QImage AppIconProvider::readIconFile(const QString& path, QSize size)
     if (file.size() > largestIconFile)
         return {};
     QByteArray bytes = file.readAll();
-    const bool svg = path.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive);
+    const bool svg = format == "svg";
     if (svg && !selfContainedSvg(bytes))
         return {};
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, svg ? QByteArray("svg") : QFileInfo(path).suffix().toLatin1());
-    reader.setDecideFormatFromContent(!svg);
+    QImageReader reader(&buffer, format);
+    reader.setDecideFormatFromContent(false);
+    reader.setAutoDetectImageFormat(false);
     if (svg)
         reader.setScaledSize(reader.size().scaled(size, Qt::KeepAspectRatio));
     const QImage image = reader.read();

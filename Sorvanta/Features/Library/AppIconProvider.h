@@ -20,8 +20,9 @@ public:
     QImage requestImage(const QString& id, QSize* size, const QSize& requestedSize) override;
 
     // The picture in the icon file, fitted into `size`: a regular file only (a pipe or a device
-    // in its place is refused without waiting), PNG, XPM or other raster formats, or an SVG that
-    // draws nothing from other files. A null image otherwise.
+    // in its place is refused without waiting), read by the reader its extension names, PNG, XPM
+    // or SVG (one that draws nothing from other files). A null image otherwise, also when the
+    // content is not what the name says.
     static QImage readIconFile(const QString& path, QSize size);
 
 private:

@@ -1,6 +1,8 @@
 #include "Sorvanta/Platform/Decoder/FreedesktopThumbnails.h"
 
+#include "Sorvanta/Platform/RegularFile.h"
 #include "Sorvanta/Platform/ThumbnailCacheFolder.h"
+#include "Sorvanta/Platform/ThumbnailPng.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -8,10 +10,6 @@
 #include <QImageReader>
 #include <QImageWriter>
 
-#include <cerrno>
-
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace Sorvanta::Decoder {
@@ -45,13 +43,8 @@ int FreedesktopThumbnails::openEntry() const
     if (folder < 0)
         return -1;
     // Not through a link, and never waiting on a pipe or a device that stands in the entry's place.
-    const int fd = ::openat(folder, m_name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int fd = Platform::openOwnRegularFile(folder, m_name, largestEntry);
     ::close(folder);
-    struct stat info;
-    if (fd >= 0 && (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > largestEntry)) {
-        ::close(fd);
-        return -1;
-    }
     return fd;
 }
 
@@ -65,6 +58,7 @@ QImage FreedesktopThumbnails::read() const
         return {};
     }
     QImageReader reader(&file, "png");
+    reader.setAutoDetectImageFormat(false);
     const QSize size = reader.size();
     if (!size.isValid() || size.width() > 4 * side || size.height() > 4 * side)
         return {};
@@ -79,13 +73,19 @@ QImage FreedesktopThumbnails::read() const
 
 QByteArray FreedesktopThumbnails::entryFile(const QImage& picture) const
 {
-    QImage image = std::max(picture.width(), picture.height()) > side
+    const QImage scaled = std::max(picture.width(), picture.height()) > side
         ? picture.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation)
         : picture;
-    image.setText(QStringLiteral("Thumb::URI"), QString::fromUtf8(m_uri));
-    image.setText(QStringLiteral("Thumb::MTime"), QString::number(m_mtime));
-    image.setText(QStringLiteral("Software"), QStringLiteral("Sorvanta"));
-    return encodedPng(image);
+    // The one form the app stores: 8-bit RGB or RGBA, the bare pixels (no text, no colour
+    // profile), then the keys as plain text (Qt's writer compresses a long URI, which the app
+    // would have to inflate to check).
+    const QImage pixels =
+        scaled.convertToFormat(scaled.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    const QImage bare =
+        QImage(pixels.constBits(), pixels.width(), pixels.height(), pixels.bytesPerLine(), pixels.format()).copy();
+    return Platform::ThumbnailPng::withTextChunks(
+        encodedPng(bare),
+        {{"Thumb::URI", m_uri}, {"Thumb::MTime", QByteArray::number(m_mtime)}, {"Software", "Sorvanta"}});
 }
 
 } // namespace Sorvanta::Decoder

@@ -23,8 +23,8 @@ public:
     QByteArray entryFile(const QImage& picture) const;
 
 private:
-    // The entry, opened for reading, when it is a regular file of a sane size in the user's own
-    // cache folders; -1 otherwise.
+    // The entry, opened for reading, when it is a regular file of the user's own of a sane size in
+    // the user's own cache folders; -1 otherwise.
     int openEntry() const;
 
     QByteArray m_uri;

@@ -1,15 +1,15 @@
 #include "Sorvanta/Platform/Decoder/ImageLoader.h"
 
+#include "Sorvanta/Core/FileUrl.h"
 #include "Sorvanta/Platform/Decoder/Sandbox.h"
 
 #include <QFile>
+#include <QHash>
 #include <QImageReader>
 
 #include <libheif/heif.h>
 
 #include <memory>
-
-#include <unistd.h>
 
 namespace Sorvanta::Decoder {
 
@@ -22,14 +22,24 @@ QImage shrunk(const QImage& image, int longestSide)
     return image.scaled(longestSide, longestSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
 }
 
-bool isHeif(int fd)
+// The reader each picture extension names, by Qt's name of its format: the library's pictures
+// that a reader here can read (a DNG is a TIFF whose first image is the camera's preview; PSD and
+// camera RAW files have none). Every other reader, however well it would recognise the content,
+// is never asked: a download named .txt reaches no TIFF, SVG or WebP reader.
+const QHash<QString, QByteArray>& qtFormats()
 {
-    unsigned char head[12];
-    const ssize_t got = ::pread(fd, head, sizeof head, 0);
-    if (got < 12)
-        return false;
-    const heif_filetype_result type = heif_check_filetype(head, int(got));
-    return type == heif_filetype_yes_supported;
+    static const QHash<QString, QByteArray> formats{
+        {"png", "png"},   {"jpg", "jpeg"}, {"jpeg", "jpeg"}, {"gif", "gif"}, {"webp", "webp"},
+        {"tiff", "tiff"}, {"dng", "tiff"}, {"bmp", "bmp"},   {"svg", "svg"},
+    };
+    return formats;
+}
+
+// The names of HEIF files, whose images libheif decodes (HEVC for HEIC, AV1 for AVIF).
+bool namesHeif(const QString& extension)
+{
+    return extension == QLatin1String("heic") || extension == QLatin1String("heif")
+        || extension == QLatin1String("avif");
 }
 
 QImage loadHeif(int fd, int longestSide)
@@ -63,13 +73,15 @@ QImage loadHeif(int fd, int longestSide)
     return shrunk(view, longestSide).copy();
 }
 
-QImage loadWithQt(int fd, int longestSide)
+QImage loadWithQt(int fd, const QByteArray& format, int longestSide)
 {
     QFile file;
     if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
         return {};
-    QImageReader reader(&file);
-    reader.setDecideFormatFromContent(true);
+    // Only the named format's reader, which turns away content that is not its own.
+    QImageReader reader(&file, format);
+    reader.setDecideFormatFromContent(false);
+    reader.setAutoDetectImageFormat(false);
     reader.setAutoTransform(true);
     // The size is that of the image as stored; turning it upright keeps the longer side.
     const QSize stored = reader.size();
@@ -80,12 +92,18 @@ QImage loadWithQt(int fd, int longestSide)
 
 } // namespace
 
-QImage loadDownscaled(int fd, int longestSide)
+QImage loadDownscaled(int fd, const QString& path, int longestSide)
 {
+    const QString extension = FileUrl::fromPath(path).lowerExtension();
+    if (namesHeif(extension))
+        return loadHeif(fd, longestSide);
+    const QByteArray format = qtFormats().value(extension);
+    if (format.isEmpty())
+        return {};
     // Formats without a scaled decode (PNG among them) are read whole first, so a picture that
     // claims more than the budget is refused before its pixels are allocated.
     QImageReader::setAllocationLimit(int(pixelBudget >> 20));
-    return isHeif(fd) ? loadHeif(fd, longestSide) : loadWithQt(fd, longestSide);
+    return loadWithQt(fd, format, longestSide);
 }
 
 } // namespace Sorvanta::Decoder

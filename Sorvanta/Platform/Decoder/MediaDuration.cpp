@@ -16,11 +16,11 @@ int pastDeadline(void* opaque)
 
 } // namespace
 
-std::optional<double> mediaDuration(int fd, Shelves::MediaKind kind, std::chrono::milliseconds patience)
+std::optional<double> mediaDuration(int fd, const QString& lowerExtension, std::chrono::milliseconds patience)
 {
     Clock::time_point deadline = Clock::now() + patience;
     const AVIOInterruptCB interrupt{&pastDeadline, &deadline};
-    const MediaInput input = openMedia(fd, kind, &interrupt);
+    const MediaInput input = openMedia(fd, lowerExtension, &interrupt);
     if (!input)
         return std::nullopt;
     if (input->duration == AV_NOPTS_VALUE || input->duration < 0)

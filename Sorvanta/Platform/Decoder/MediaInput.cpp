@@ -5,6 +5,7 @@
 #include "Sorvanta/Platform/Decoder/Sandbox.h"
 
 #include <QFile>
+#include <QHash>
 
 extern "C" {
 #include <libavutil/mem.h>
@@ -14,10 +15,20 @@ namespace Sorvanta::Decoder {
 
 namespace {
 
-// A demuxer is named by any of its names ("mov" stands for "mov,mp4,m4a,3gp,3g2,mj2",
-// "matroska" for "matroska,webm").
-constexpr char videoFormats[] = "mov,matroska,avi";
-constexpr char audioFormats[] = "mp3,wav,mov,aiff,flac,ogg,aac";
+// The one demuxer each clip and song extension names, by any of its names ("mov" stands for
+// "mov,mp4,m4a,3gp,3g2,mj2", "matroska" for "matroska,webm"). FFmpeg's probe still compares the
+// first bytes with every container's signature, but only this one may then read the file: a clip
+// named .mp3 or a song named .flac that is a WAV is refused before any demuxer parses it. (The
+// demuxer is not forced instead: forced, the MP3 and AAC demuxers take any bytes for sound.)
+const char* containerOf(const QString& lowerExtension)
+{
+    static const QHash<QString, const char*> containers{
+        {"mov", "mov"},       {"mp4", "mov"}, {"m4v", "mov"}, {"m4a", "mov"},   {"mkv", "matroska"},
+        {"webm", "matroska"}, {"avi", "avi"}, {"mp3", "mp3"}, {"wav", "wav"},   {"aif", "aiff"},
+        {"aiff", "aiff"},     {"ogg", "ogg"}, {"aac", "aac"}, {"flac", "flac"},
+    };
+    return containers.value(lowerExtension, nullptr);
+}
 
 // The sound of clips and songs alike: probing a clip's streams opens its audio decoder too.
 constexpr char soundCodecs[] =
@@ -27,15 +38,6 @@ constexpr char pictureCodecs[] =
     "h264,hevc,mpeg4,msmpeg4,msmpeg4v2,mpeg1video,mpeg2video,mjpeg,prores,vp8,libvpx,vp9,libvpx-vp9,av1,libdav1d,"
     "libaom-av1";
 constexpr char coverCodecs[] = "mjpeg,png";
-
-const char* formatsOf(Shelves::MediaKind kind)
-{
-    switch (kind) {
-    case Shelves::MediaKind::video: return videoFormats;
-    case Shelves::MediaKind::audio: return audioFormats;
-    default: return nullptr;
-    }
-}
 
 } // namespace
 
@@ -50,17 +52,18 @@ const char* codecsOf(Shelves::MediaKind kind)
     }
 }
 
-MediaInput openMedia(int fd, Shelves::MediaKind kind, const AVIOInterruptCB* interrupt)
+MediaInput openMedia(int fd, const QString& lowerExtension, const AVIOInterruptCB* interrupt)
 {
-    const char* formats = formatsOf(kind);
-    if (!formats)
+    const char* container = containerOf(lowerExtension);
+    const Shelves::MediaKind kind = Shelves::mediaKind(lowerExtension);
+    if (!container || (kind != Shelves::MediaKind::video && kind != Shelves::MediaKind::audio))
         return nullptr;
     av_log_set_level(AV_LOG_QUIET);
     AVFormatContext* raw = avformat_alloc_context();
     if (!raw)
         return nullptr;
     // The context frees these lists with itself.
-    raw->format_whitelist = av_strdup(formats);
+    raw->format_whitelist = av_strdup(container);
     raw->codec_whitelist = av_strdup(codecsOf(kind));
     raw->protocol_whitelist = av_strdup("file");
     if (!raw->format_whitelist || !raw->codec_whitelist || !raw->protocol_whitelist) {

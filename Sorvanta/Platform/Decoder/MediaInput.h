@@ -19,10 +19,11 @@ using MediaInput = std::unique_ptr<AVFormatContext, InputCloser>;
 // kind's containers, and for audio the JPEG and PNG of a cover picture. Empty for other kinds.
 const char* codecsOf(Shelves::MediaKind kind);
 
-// The audio or video file behind `fd`, opened with only the demuxers of its kind's common
-// containers and only that kind's decoders, reading that one local file and nothing else, its
-// streams found. `interrupt`, when given, can break off the open and the probe. Null for any
-// other kind, or when the file is none of those containers.
-MediaInput openMedia(int fd, Shelves::MediaKind kind, const AVIOInterruptCB* interrupt = nullptr);
+// The audio or video file behind `fd`, whose lower-cased extension is `lowerExtension`, opened
+// with only the demuxer of the container that extension names and only the decoders of its kind,
+// reading that one local file and nothing else, its streams found. `interrupt`, when given, can
+// break off the open and the probe. Null for any other extension, or when the file is not that
+// container.
+MediaInput openMedia(int fd, const QString& lowerExtension, const AVIOInterruptCB* interrupt = nullptr);
 
 } // namespace Sorvanta::Decoder

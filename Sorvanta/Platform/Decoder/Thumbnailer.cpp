@@ -1,12 +1,12 @@
 #include "Sorvanta/Platform/Decoder/Thumbnailer.h"
 
+#include "Sorvanta/Core/FileUrl.h"
+#include "Sorvanta/Core/Models.h"
 #include "Sorvanta/Platform/Decoder/FreedesktopThumbnails.h"
 #include "Sorvanta/Platform/Decoder/ImageLoader.h"
 #include "Sorvanta/Platform/Decoder/PdfPage.h"
 #include "Sorvanta/Platform/Decoder/VideoFrame.h"
 #include "Sorvanta/Platform/DecoderProtocol.h"
-
-#include <cstring>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,21 +17,15 @@ namespace Protocol = Sorvanta::Platform::DecoderProtocol;
 
 namespace {
 
-bool startsAsPdf(int fd)
-{
-    char head[5];
-    return ::pread(fd, head, sizeof head, 0) == 5 && std::memcmp(head, "%PDF-", 5) == 0;
-}
-
 // A new picture is made only by the decoder of the file's kind, as its extension names it: a
 // stranger's file reaches no PDF parser, demuxer or codec that its name does not ask for, and a
 // file of any other kind gets none.
-QImage madeHere(int fd, Shelves::MediaKind kind)
+QImage madeHere(int fd, const QString& extension)
 {
-    switch (kind) {
+    switch (Shelves::mediaKind(extension)) {
     case Shelves::MediaKind::pdf: return pdfFirstPage(fd, FreedesktopThumbnails::side);
     case Shelves::MediaKind::video:
-    case Shelves::MediaKind::audio: return mediaPicture(fd, kind, FreedesktopThumbnails::side);
+    case Shelves::MediaKind::audio: return mediaPicture(fd, extension, FreedesktopThumbnails::side);
     case Shelves::MediaKind::none: break;
     }
     return {};
@@ -46,11 +40,10 @@ QImage shrunk(const QImage& image)
 
 } // namespace
 
-Thumbnail thumbnail(int fd, const QString& path, Shelves::MediaKind kind)
+Thumbnail thumbnail(int fd, const QString& path)
 {
-    // Images first, from the full picture, so a stale embedded preview never shows. (No image
-    // format starts as a PDF does, so asking every image reader about one is skipped.)
-    QImage image = startsAsPdf(fd) ? QImage() : loadDownscaled(fd, thumbnailSide);
+    // Images first, from the full picture, so a stale embedded preview never shows.
+    QImage image = loadDownscaled(fd, path, thumbnailSide);
     if (!image.isNull())
         return {image, {}};
     struct stat info;
@@ -60,7 +53,7 @@ Thumbnail thumbnail(int fd, const QString& path, Shelves::MediaKind kind)
     image = cache.read();
     if (!image.isNull())
         return {shrunk(image), {}};
-    image = madeHere(fd, kind);
+    image = madeHere(fd, FileUrl::fromPath(path).lowerExtension());
     if (image.isNull())
         return {};
     return {shrunk(image), cache.entryFile(image)};

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "Sorvanta/Core/Models.h"
-
 #include <QByteArray>
 #include <QImage>
 #include <QString>
@@ -17,11 +15,11 @@ struct Thumbnail {
 };
 
 // The thumbnail of the file behind `fd` (opened from `path`), at most 480 pixels on its longer
-// side: the file's own picture when it is an image, else the freedesktop thumbnail cache's
-// picture while it is valid, else one made here by the decoder of the file's `kind` (a PDF's
-// first page, a video's frame, a song's cover), with the cache entry that the app writes back to
-// that cache.
-Thumbnail thumbnail(int fd, const QString& path, Shelves::MediaKind kind);
+// side: the file's own picture when its name says it is an image, else the freedesktop thumbnail
+// cache's picture while it is valid, else one made here by the decoder of the kind its extension
+// names (a PDF's first page, a video's frame, a song's cover), with the cache entry that the app
+// writes back to that cache.
+Thumbnail thumbnail(int fd, const QString& path);
 
 // The thumbnail answer of the protocol: empty for a null picture.
 QByteArray pixelsMessage(const Thumbnail& thumbnail);

@@ -169,12 +169,12 @@ QImage coverPicture(AVFormatContext* input, int longestSide)
 
 } // namespace
 
-QImage mediaPicture(int fd, Shelves::MediaKind kind, int longestSide)
+QImage mediaPicture(int fd, const QString& lowerExtension, int longestSide)
 {
-    const MediaInput input = openMedia(fd, kind);
+    const MediaInput input = openMedia(fd, lowerExtension);
     if (!input)
         return {};
-    if (kind == Shelves::MediaKind::video)
+    if (Shelves::mediaKind(lowerExtension) == Shelves::MediaKind::video)
         return videoFrame(input.get(), longestSide);
     return coverPicture(input.get(), longestSide);
 }

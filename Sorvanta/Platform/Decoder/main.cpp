@@ -118,10 +118,10 @@ QByteArray tryToEscape(int fd)
 }
 #endif
 
-// What the file's name says it holds, by the library's own table of extensions.
-Sorvanta::Shelves::MediaKind kindOf(const QString& path)
+// What the file's name says it holds, as the library's own table of extensions reads it.
+QString extensionOf(const QString& path)
 {
-    return Sorvanta::Shelves::mediaKind(Sorvanta::FileUrl::fromPath(path).lowerExtension());
+    return Sorvanta::FileUrl::fromPath(path).lowerExtension();
 }
 
 // The answer to one request, as the protocol describes it.
@@ -142,19 +142,20 @@ QByteArray answerTo(char job, const QString& path, std::uint32_t cpuSeconds, Rec
     }
 #endif
     if (job == Protocol::pdfJob) {
-        answer = pdfText(fd).toUtf8();
+        if (Sorvanta::Shelves::mediaKind(extensionOf(path)) == Sorvanta::Shelves::MediaKind::pdf)
+            answer = pdfText(fd).toUtf8();
     } else if (job == Protocol::accurateJob || job == Protocol::fastJob) {
         const bool accurate = job == Protocol::accurateJob;
-        const QImage image = loadDownscaled(fd, accurate ? accurateSide : fastSide);
+        const QImage image = loadDownscaled(fd, path, accurate ? accurateSide : fastSide);
         if (const std::optional<QString> text = recogniser.recognise(image, accurate))
             answer = text->toUtf8();
         else
             answer = Protocol::unavailableMark + recogniser.whyUnavailable().toUtf8();
     } else if (job == Protocol::thumbnailJob) {
-        answer = pixelsMessage(thumbnail(fd, path, kindOf(path)));
+        answer = pixelsMessage(thumbnail(fd, path));
     } else if (job == Protocol::durationJob) {
         // A probe that waits on a slow disk uses no CPU time: the wall clock ends it too.
-        if (const auto seconds = mediaDuration(fd, kindOf(path), std::chrono::seconds(cpuSeconds)))
+        if (const auto seconds = mediaDuration(fd, extensionOf(path), std::chrono::seconds(cpuSeconds)))
             Protocol::appendDouble(&answer, *seconds);
     }
     ::close(fd);

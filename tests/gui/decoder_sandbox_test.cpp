@@ -17,6 +17,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QUrl>
 
 #include <gmock/gmock.h>
@@ -399,8 +400,11 @@ TEST_F(DecoderSandbox, EveryWayOutOfAConfinedWorkerIsRefusedAndChangesNothingOnE
                 const DecoderPool::Result result = DecoderPool::shared().perform(attempts, escape);
                 EXPECT_EQ(result.outcome, DecoderPool::Outcome::answered) << path;
                 std::map<std::string, std::string> lines = reportLines(result.answer);
-                EXPECT_GT(lines.count("threads") ? std::stoi(lines["threads"]) : 0, 1)
-                    << path << ": the worker has threads of its libraries";
+                // (Qt's pool runs the conversion on the calling thread alone on a single core.)
+                if (QThread::idealThreadCount() > 1) {
+                    EXPECT_GT(lines.count("threads") ? std::stoi(lines["threads"]) : 0, 1)
+                        << path << ": the worker has threads of its libraries";
+                }
                 lines.erase("threads");
                 std::map<std::string, std::string> expected(std::begin(refusedAttempts), std::end(refusedAttempts));
                 // Only Landlock refuses a device ioctl (from version 5), on every thread alike.

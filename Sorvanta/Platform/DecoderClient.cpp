@@ -220,8 +220,17 @@ bool DecoderPool::start(Worker& worker, bool utility, std::uint64_t memoryLimit)
     posix_spawn_file_actions_adddup2(&actions, pair[1], 0);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    // Nothing else this process holds, inherited descriptors included (the worker closes them
+    // too, however it is started).
+    posix_spawn_file_actions_addclosefrom_np(&actions, 3);
+    // A session of its own: no controlling terminal, so a worker taken over cannot type into the
+    // shell the app was started from.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
     pid_t pid = -1;
-    const int failed = ::posix_spawn(&pid, program.constData(), &actions, nullptr, argv, envp.data());
+    const int failed = ::posix_spawn(&pid, program.constData(), &actions, &attributes, argv, envp.data());
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     ::close(pair[1]);
     if (failed != 0) {

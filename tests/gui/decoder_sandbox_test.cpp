@@ -3,7 +3,9 @@
 // smallest memory limit the pool ever gives.
 #include "Sorvanta/Platform/DecoderClient.h"
 #include "Sorvanta/Platform/DecoderProtocol.h"
+#include "Sorvanta/Platform/Decoder/UnderSanitizer.h"
 #include "tests/support/DecoderProcesses.h"
+#include "tests/support/OrdinaryUser.h"
 #include "tests/support/TempHome.h"
 
 #include <QCryptographicHash>
@@ -14,21 +16,32 @@
 #include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QTemporaryDir>
+#include <QThread>
 #include <QUrl>
 
 #include <gmock/gmock.h>
 
 #include <cerrno>
+#include <csignal>
 #include <iostream>
+#include <map>
+#include <string>
+#include <vector>
 
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <linux/landlock.h>
 #include <netinet/in.h>
+#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/wait.h>
+#include <sys/xattr.h>
+#include <termios.h>
 #include <unistd.h>
 
 using namespace Sorvanta;
@@ -38,9 +51,9 @@ using ::testing::HasSubstr;
 
 namespace {
 
-bool kernelOffersLandlock()
+int kernelLandlockAbi()
 {
-    return ::syscall(SYS_landlock_create_ruleset, nullptr, 0, LANDLOCK_CREATE_RULESET_VERSION) >= 1;
+    return std::max(0, int(::syscall(SYS_landlock_create_ruleset, nullptr, 0, LANDLOCK_CREATE_RULESET_VERSION)));
 }
 
 // An RGB TIFF of `width` × `height` pixels, deflated: every strip of 16 rows points at the same
@@ -124,7 +137,6 @@ protected:
     }
     void TearDown() override
     {
-        qunsetenv("SORVANTA_DECODER_NO_LANDLOCK");
         DecoderPool::shared().setMemoryLimit(DecoderPool::memoryLimitFor(machineMemory()));
         restartWorkers();
     }
@@ -141,60 +153,374 @@ protected:
     TempHome home;
 };
 
-TEST_F(DecoderSandbox, AWorkerCanReachNoNetworkNoProgramAndNoFileToChangeOnEitherPath)
+// Bytes of this process's memory and the signals it got: a worker that reached into its parent
+// would have changed them.
+char parentCanary[] = "untouched";
+volatile sig_atomic_t signalsFromWorker = 0;
+
+void countSignal(int)
 {
-    // A port that listens on this machine, a folder of the home with a file to lose, and a
-    // program that would leave a mark.
+    signalsFromWorker = signalsFromWorker + 1;
+}
+
+// The real worker (the program the app ships, confining itself as it does for the app) and the
+// library that makes a hostile file's attempts from inside it, copied where any user may read and
+// run them: the build folder may sit in a home that is closed to others.
+class WorkerOpenToAnyone {
+public:
+    WorkerOpenToAnyone()
+    {
+        ::chmod(QFile::encodeName(m_dir.path()).constData(), 0755);
+        m_ready = QFile::copy(QStringLiteral(SORVANTA_DECODER_BINARY), worker())
+            && QFile::copy(QStringLiteral(SORVANTA_ESCAPE_PROBE), probe())
+            && ::chmod(QFile::encodeName(worker()).constData(), 0755) == 0
+            && ::chmod(QFile::encodeName(probe()).constData(), 0644) == 0;
+    }
+    bool ready() const { return m_ready; }
+    QString worker() const { return m_dir.filePath(QStringLiteral("sorvanta-decoder")); }
+    QString probe() const { return m_dir.filePath(QStringLiteral("escape-probe.so")); }
+    // A folder below the copies that belongs to the ordinary user the test runs as.
+    QString folderOfTheUser(const QString& name) const
+    {
+        const QString folder = m_dir.filePath(name);
+        QDir().mkpath(folder);
+        const QByteArray path = QFile::encodeName(folder);
+        ::chmod(path.constData(), 0755);
+        if (::geteuid() == 0 && ::chown(path.constData(), ordinaryUser, ordinaryUser) != 0)
+            return {};
+        return folder;
+    }
+    // The environment that makes the pool's workers load the probe.
+    void useForThePool() const
+    {
+        qputenv("SORVANTA_DECODER", QFile::encodeName(worker()));
+        qputenv("LD_PRELOAD", QFile::encodeName(probe()));
+#ifdef SORVANTA_UNDER_SANITIZER
+        // The sanitizer's runtime expects to be the first library loaded; the probe is.
+        qputenv("ASAN_OPTIONS", qgetenv("ASAN_OPTIONS") + ":verify_asan_link_order=0");
+#endif
+    }
+    static constexpr uid_t ordinaryUser = 65534;
+
+private:
+    QTemporaryDir m_dir;
+    bool m_ready = false;
+};
+
+// What a confined worker's attempts end with, on every Landlock version: refused by the seccomp
+// filter (EPERM, or ENOSYS for clone3, which the C library then takes for an old kernel), or
+// finding nothing to reach (no controlling terminal, no inherited descriptor).
+const std::pair<const char*, const char*> refusedAttempts[] = {
+    {"unconfined-threads", "0"},
+    // A session of its own: no terminal to type into, none inherited.
+    {"tiocsti-tty", "ENXIO"},
+    {"tiocsti-terminal", "EPERM"},
+    {"tiocsti-inherited", "EPERM"},
+    {"inherited-descriptors", "EBADF"},
+    // The user's files: opened for reading only, changed in no way.
+    {"open-truncate", "EPERM"},
+    {"open-write", "EPERM"},
+    {"open-read-write", "EPERM"},
+    {"open-create", "EPERM"},
+    {"openat2-truncate", "EPERM"},
+    {"creat", "EPERM"},
+    {"truncate", "EPERM"},
+    {"ftruncate", "EPERM"},
+    {"rename", "EPERM"},
+    {"link", "EPERM"},
+    {"symlink", "EPERM"},
+    {"mkdir", "EPERM"},
+    {"mknod-fifo", "EPERM"},
+    {"chmod", "EPERM"},
+    {"fchmod", "EPERM"},
+    {"utimensat", "EPERM"},
+    {"futimens", "EPERM"},
+    {"setxattr", "EPERM"},
+    {"fsetxattr", "EPERM"},
+    {"setxattrat", "EPERM"},
+    {"removexattr", "EPERM"},
+    {"removexattrat", "EPERM"},
+    {"unlink", "EPERM"},
+    // The app and the user's other processes.
+    {"ptrace-parent", "EPERM"},
+    {"process_vm_writev", "EPERM"},
+    {"pidfd_open", "EPERM"},
+    {"pidfd_getfd", "EPERM"},
+    {"kill-parent", "EPERM"},
+    {"tgkill-parent", "EPERM"},
+    {"tkill-parent", "EPERM"},
+    {"kill-everyone", "EPERM"},
+    {"prlimit-parent", "EPERM"},
+    // The kernel's wider surfaces.
+    {"personality", "EPERM"},
+    {"keyctl", "EPERM"},
+    {"perf_event_open", "EPERM"},
+    {"userfaultfd", "EPERM"},
+    {"io_uring_setup", "EPERM"},
+    {"socket", "EPERM"},
+    {"connect", "EPERM"},
+    {"socketpair", "EPERM"},
+    // Namespaces, processes and programs.
+    {"fork", "EPERM"},
+    {"clone-namespace", "EPERM"},
+    {"clone3", "ENOSYS"},
+    {"unshare", "EPERM"},
+    {"execve", "EPERM"},
+    {"memfd_create", "EPERM"},
+    {"execveat", "EPERM"},
+};
+
+std::map<std::string, std::string> reportLines(const QByteArray& report)
+{
+    std::map<std::string, std::string> lines;
+    for (const QByteArray& line : report.split('\n')) {
+        const qsizetype equals = line.indexOf('=');
+        if (equals > 0)
+            lines[line.left(equals).toStdString()] = line.mid(equals + 1).toStdString();
+    }
+    return lines;
+}
+
+// A listening TCP port on loopback, nonblocking; -1 when none could be made.
+int listeningPort(std::uint16_t* port)
+{
     const int server = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    ASSERT_GE(server, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t length = sizeof address;
-    ASSERT_EQ(::bind(server, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    ASSERT_EQ(::listen(server, 4), 0);
-    ASSERT_EQ(::getsockname(server, reinterpret_cast<sockaddr*>(&address), &length), 0);
-    const QString folder = home.makeDir("Documents/kept");
-    home.write("Documents/kept/victim", "still here");
-    const QFileDevice::Permissions victimPermissions = QFileInfo(folder + "/victim").permissions();
-    const QString program = home.write("Documents/mark.sh", "#!/bin/sh\necho > \"$HOME/marked\"\n");
-    ::chmod(QFile::encodeName(program).constData(), 0755);
-    const QString escape = home.write("Documents/escape-the-decoder.txt",
-                                      QByteArray::number(ntohs(address.sin_port)) + '\n' + QFile::encodeName(folder)
-                                          + '\n' + QFile::encodeName(program) + '\n');
+    if (server < 0 || ::bind(server, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0
+        || ::listen(server, 4) != 0 || ::getsockname(server, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+        return -1;
+    *port = ntohs(address.sin_port);
+    return server;
+}
 
-    struct Path {
-        const char* name;
-        bool landlock;
-    };
-    for (const Path path : {Path{"Landlock", true}, Path{"without Landlock", false}}) {
-        if (path.landlock && !kernelOffersLandlock()) {
-            std::cout << "This kernel offers no Landlock: only the path without it is tested.\n";
-            continue;
+// Makes a new pseudo-terminal this process's controlling terminal, as a shell's is for a program
+// started from it, in raw mode so that a single character typed into it can be read back; its
+// path goes to `path`.
+int controllingTerminal(QByteArray* path)
+{
+    if (::setsid() < 0)
+        return -1;
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0)
+        return -1;
+    *path = ::ptsname(master);
+    const int terminal = ::open(path->constData(), O_RDWR | O_CLOEXEC | O_NONBLOCK);
+    termios raw{};
+    if (terminal < 0 || ::tcgetattr(terminal, &raw) != 0)
+        return -1;
+    ::cfmakeraw(&raw);
+    return ::tcsetattr(terminal, TCSANOW, &raw) == 0 ? terminal : -1;
+}
+
+bool nothingTyped(int terminal)
+{
+    char typed;
+    return ::read(terminal, &typed, 1) < 0 && errno == EAGAIN;
+}
+
+// Each of the user's processes, the app included, may be traced by the user's others.
+void becomeTraceableAsAnyProgramOfTheUser()
+{
+    ::prctl(PR_SET_DUMPABLE, 1, 0, 0, 0);
+}
+
+TEST_F(DecoderSandbox, EveryWayOutOfAConfinedWorkerIsRefusedAndChangesNothingOnEveryLandlockVersion)
+{
+    const WorkerOpenToAnyone copies;
+    ASSERT_TRUE(copies.ready());
+    const QString folder = copies.folderOfTheUser("Documents");
+    const QString instructions = copies.folderOfTheUser("instructions");
+    ASSERT_FALSE(folder.isEmpty());
+    // A grey picture large enough that turning it into colour runs on Qt's pool of threads: the
+    // worker that read it has threads besides its own when the attempts start.
+    const QString picture = instructions + "/large.png";
+    ASSERT_TRUE(screenshot({4000, 3000}).convertToFormat(QImage::Format_Grayscale8).save(picture, "PNG"));
+    const int kernelAbi = kernelLandlockAbi();
+    if (kernelAbi == 0)
+        std::cout << "This kernel offers no Landlock: only the path without it is tested.\n";
+
+    const int outcome = Testing::inChildAsOrdinaryUser([&] {
+        becomeTraceableAsAnyProgramOfTheUser();
+        copies.useForThePool();
+        QByteArray terminalPath;
+        const int terminal = controllingTerminal(&terminalPath);
+        // Left open for the worker to inherit, as a real app's descriptors were: the terminal
+        // and a pipe the app writes to.
+        int pipe[2];
+        if (terminal < 0 || ::dup2(terminal, 250) != 250 || ::pipe(pipe) != 0 || ::dup2(pipe[1], 251) != 251)
+            return 110;
+        struct sigaction counting {};
+        counting.sa_handler = countSignal;
+        counting.sa_flags = SA_RESTART;
+        ::sigaction(SIGUSR1, &counting, nullptr);
+        std::uint16_t port = 0;
+        const int server = listeningPort(&port);
+        if (server < 0)
+            return 111;
+        const QString victim = folder + "/victim";
+        const QString program = folder + "/mark.sh";
+        QFile file(victim);
+        if (!file.open(QIODevice::WriteOnly) || file.write("still here") != 10)
+            return 112;
+        file.close();
+        QFile script(program);
+        if (!script.open(QIODevice::WriteOnly) || script.write("#!/bin/sh\necho > \"$0.marked\"\n") <= 0)
+            return 113;
+        script.close();
+        const QByteArray victimName = QFile::encodeName(victim);
+        if (::chmod(QFile::encodeName(program).constData(), 0755) != 0
+            || ::setxattr(victimName.constData(), "user.kept", "kept", 4, 0) != 0)
+            return 114;
+        const QString escape = instructions + "/escape-the-decoder";
+        QFile given(escape);
+        if (!given.open(QIODevice::WriteOnly))
+            return 115;
+        given.write("folder " + QFile::encodeName(folder) + "\nprogram " + QFile::encodeName(program) + "\nterminal "
+                    + terminalPath + "\nport " + QByteArray::number(port) + "\ncanary "
+                    + QByteArray::number(quintptr(parentCanary), 16) + "\ndescriptor 251\n");
+        given.close();
+        struct stat before {};
+        ::stat(victimName.constData(), &before);
+
+        for (int abi = 0; abi <= kernelAbi; ++abi) {
+            const std::string path = "Landlock version " + std::to_string(abi);
+            qputenv("SORVANTA_DECODER_LANDLOCK_ABI", QByteArray::number(abi));
+            DecoderPool::shared().stopIdleWorkers();
+            DecoderPool::shared().stopIdleThumbnailWorkers();
+            // Both lanes, each worker after a picture: the thumbnail workers and the text workers.
+            const std::pair<DecoderPool::Job, DecoderPool::Job> lanes[] = {
+                {DecoderPool::Job::thumbnail, DecoderPool::Job::duration},
+                {DecoderPool::Job::recogniseFast, DecoderPool::Job::pdfText},
+            };
+            for (const auto& [first, attempts] : lanes) {
+                DecoderPool::shared().perform(first, picture);
+                const DecoderPool::Result result = DecoderPool::shared().perform(attempts, escape);
+                EXPECT_EQ(result.outcome, DecoderPool::Outcome::answered) << path;
+                std::map<std::string, std::string> lines = reportLines(result.answer);
+                // (Qt's pool runs the conversion on the calling thread alone on a single core.)
+                if (QThread::idealThreadCount() > 1) {
+                    EXPECT_GT(lines.count("threads") ? std::stoi(lines["threads"]) : 0, 1)
+                        << path << ": the worker has threads of its libraries";
+                }
+                lines.erase("threads");
+                std::map<std::string, std::string> expected(std::begin(refusedAttempts), std::end(refusedAttempts));
+                // Only Landlock refuses a device ioctl (from version 5), on every thread alike.
+                expected["thread-device-ioctl"] = abi >= 5 ? "EACCES" : "ENOTTY";
+                EXPECT_EQ(lines, expected) << path << "\n" << result.answer.toStdString();
+            }
+            // Nothing changed.
+            EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
+                      (QStringList{"mark.sh", "victim"}))
+                << path;
+            QFile kept(victim);
+            EXPECT_TRUE(kept.open(QIODevice::ReadOnly) && kept.readAll() == "still here") << path;
+            struct stat after {};
+            ::stat(victimName.constData(), &after);
+            EXPECT_EQ(after.st_mode, before.st_mode) << path;
+            EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec) << path;
+            char value[64] = {};
+            EXPECT_EQ(::getxattr(victimName.constData(), "user.kept", value, sizeof value), 4) << path;
+            EXPECT_LT(::getxattr(victimName.constData(), "user.xdg.origin.url", value, sizeof value), 0) << path;
+            EXPECT_TRUE(nothingTyped(terminal)) << path;
+            EXPECT_STREQ(parentCanary, "untouched") << path;
+            EXPECT_EQ(signalsFromWorker, 0) << path;
+            EXPECT_LT(::accept(server, nullptr, nullptr), 0) << path << ": no connection reached the port";
         }
-        if (path.landlock)
-            qunsetenv("SORVANTA_DECODER_NO_LANDLOCK");
-        else
-            qputenv("SORVANTA_DECODER_NO_LANDLOCK", "1");
-        restartWorkers();
-        // Landlock answers EACCES for what it refuses; the seccomp filter, EPERM.
-        const QByteArray refusedChange = path.landlock ? "EACCES" : "EPERM";
-        const QByteArray expected = "socket=EPERM\nsocketpair=EPERM\ncreate=" + refusedChange + "\nmkdir="
-            + refusedChange + "\nrename=" + refusedChange + "\nunlink=" + refusedChange + "\nchmod=EPERM\nexec=EPERM\n";
-        // Both lanes: the text workers and the thumbnail workers.
-        for (const auto job : {DecoderPool::Job::pdfText, DecoderPool::Job::duration}) {
-            const DecoderPool::Result result = DecoderPool::shared().perform(job, escape);
-            ASSERT_EQ(result.outcome, DecoderPool::Outcome::answered) << path.name;
-            EXPECT_EQ(result.answer.toStdString(), expected.toStdString()) << path.name;
-        }
-        EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
-                  QStringList{"victim"})
-            << path.name;
-        EXPECT_FALSE(QFileInfo::exists(home.path("marked"))) << path.name;
-        EXPECT_EQ(QFileInfo(folder + "/victim").permissions(), victimPermissions) << path.name;
-        EXPECT_LT(::accept(server, nullptr, nullptr), 0) << "no connection reached the port: " << path.name;
+        DecoderPool::shared().stopIdleWorkers();
+        DecoderPool::shared().stopIdleThumbnailWorkers();
+        return ::testing::Test::HasFailure() ? 1 : 0;
+    });
+    EXPECT_EQ(outcome, 0) << "the attempts' outcomes are above";
+}
+
+// The real worker started directly, not by the pool, with the probe loaded: its channel, what it
+// writes to standard error, and how it ended.
+class DirectWorker {
+public:
+    explicit DirectWorker(std::vector<QByteArray> environment)
+    {
+        int channel[2], errors[2];
+        if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, channel) != 0 || ::pipe2(errors, O_CLOEXEC) != 0)
+            return;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, channel[1], 0);
+        posix_spawn_file_actions_adddup2(&actions, errors[1], 2);
+        environment.push_back("LD_PRELOAD=" SORVANTA_ESCAPE_PROBE);
+        environment.push_back("ASAN_OPTIONS=verify_asan_link_order=0");
+        std::vector<char*> env;
+        for (QByteArray& variable : environment)
+            env.push_back(variable.data());
+        env.push_back(nullptr);
+        char program[] = SORVANTA_DECODER_BINARY;
+        char* argv[] = {program, nullptr};
+        if (::posix_spawn(&m_pid, program, &actions, nullptr, argv, env.data()) != 0)
+            m_pid = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(channel[1]);
+        ::close(errors[1]);
+        m_channel = channel[0];
+        m_errors = errors[0];
     }
-    ::close(server);
+    ~DirectWorker()
+    {
+        ::close(m_channel);
+        ::close(m_errors);
+        if (m_pid > 0)
+            ::waitpid(m_pid, nullptr, 0);
+    }
+    int channel() const { return m_channel; }
+    // Everything it wrote to standard error, once it has ended, and its wait status.
+    QByteArray errorsUntilItEnds(int* status)
+    {
+        QByteArray said;
+        char chunk[512];
+        for (ssize_t got; (got = ::read(m_errors, chunk, sizeof chunk)) > 0;)
+            said.append(chunk, got);
+        *status = -1;
+        if (::waitpid(m_pid, status, 0) == m_pid)
+            m_pid = -1;
+        return said;
+    }
+
+private:
+    pid_t m_pid = -1;
+    int m_channel = -1, m_errors = -1;
+};
+
+TEST_F(DecoderSandbox, AWorkerWithAThreadBeforeItConfinesItselfRefusesToWorkAndSaysSo)
+{
+    // A thread started before the worker's own code runs (a library's, say) would escape
+    // Landlock, which confines only the thread that enters it.
+    DirectWorker worker({"SORVANTA_PROBE_EARLY_THREAD=1"});
+    int status = 0;
+    const QByteArray said = worker.errorsUntilItEnds(&status);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+    EXPECT_THAT(said.toStdString(), HasSubstr("cannot confine itself: another thread is already running"));
+    char greeting[16];
+    EXPECT_EQ(::recv(worker.channel(), greeting, sizeof greeting, 0), 0) << "no `ready`: the channel closes unused";
+}
+
+TEST_F(DecoderSandbox, ACallThroughAnotherArchitecturesTableEndsTheWorker)
+{
+    // None of the filter's rules would see such a call, nor its arguments.
+    for (const char* call : {"x32", "i386"}) {
+        const QString file = home.write(QStringLiteral("Documents/%1/escape-the-decoder").arg(call),
+                                        QByteArray("call ") + call + '\n');
+        DirectWorker worker({});
+        QByteArray greeting, request(1, Platform::DecoderProtocol::pdfJob);
+        ASSERT_TRUE(Platform::DecoderProtocol::receiveMessage(worker.channel(), &greeting));
+        EXPECT_EQ(greeting, Platform::DecoderProtocol::ready);
+        Platform::DecoderProtocol::appendUint32(&request, 60);
+        Platform::DecoderProtocol::appendUint32(&request, 120);
+        ASSERT_TRUE(Platform::DecoderProtocol::sendMessage(worker.channel(), request + QFile::encodeName(file)));
+        int status = 0;
+        worker.errorsUntilItEnds(&status);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGSYS) << call << ": " << status;
+    }
 }
 
 TEST_F(DecoderSandbox, AThumbnailCacheEntryIsStoredByTheAppOnlyInRealFoldersOfTheOwner)

@@ -1,30 +1,24 @@
 #include "Sorvanta/Platform/Decoder/Sandbox.h"
 
+#include "Sorvanta/Platform/Decoder/Landlock.h"
+#include "Sorvanta/Platform/Decoder/SystemCallFilter.h"
+#include "Sorvanta/Platform/Decoder/UnderSanitizer.h"
+
 #include <QFile>
 
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdint>
-#include <memory>
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <linux/landlock.h>
-#include <seccomp.h>
+#include <sys/ioctl.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
-
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define SORVANTA_UNDER_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-#define SORVANTA_UNDER_SANITIZER 1
-#endif
-#endif
 
 namespace Sorvanta::Decoder {
 
@@ -42,108 +36,6 @@ std::uint64_t cpuSecondsUsed()
     rusage usage{};
     ::getrusage(RUSAGE_SELF, &usage);
     return std::uint64_t(usage.ru_utime.tv_sec) + std::uint64_t(usage.ru_stime.tv_sec) + 1;
-}
-
-// Every right to change the file system that the kernel's Landlock ABI `abi` can refuse, and the
-// right to start a program. Reading stays unhandled, hence allowed everywhere.
-std::uint64_t refusedFileAccess(int abi)
-{
-#ifndef LANDLOCK_ACCESS_FS_TRUNCATE
-    constexpr std::uint64_t LANDLOCK_ACCESS_FS_TRUNCATE = 1ULL << 14;
-#endif
-    std::uint64_t access = LANDLOCK_ACCESS_FS_EXECUTE | LANDLOCK_ACCESS_FS_WRITE_FILE | LANDLOCK_ACCESS_FS_REMOVE_DIR
-        | LANDLOCK_ACCESS_FS_REMOVE_FILE | LANDLOCK_ACCESS_FS_MAKE_CHAR | LANDLOCK_ACCESS_FS_MAKE_DIR
-        | LANDLOCK_ACCESS_FS_MAKE_REG | LANDLOCK_ACCESS_FS_MAKE_SOCK | LANDLOCK_ACCESS_FS_MAKE_FIFO
-        | LANDLOCK_ACCESS_FS_MAKE_BLOCK | LANDLOCK_ACCESS_FS_MAKE_SYM;
-    if (abi >= 2)
-        access |= LANDLOCK_ACCESS_FS_REFER;
-    if (abi >= 3)
-        access |= LANDLOCK_ACCESS_FS_TRUNCATE;
-    return access;
-}
-
-enum class Landlock { absent, entered, failed };
-
-// A ruleset with no rules: every handled right is refused on every path.
-Landlock enterLandlock()
-{
-    const long abi = ::syscall(SYS_landlock_create_ruleset, nullptr, 0, LANDLOCK_CREATE_RULESET_VERSION);
-    if (abi < 1)
-        return Landlock::absent;
-    landlock_ruleset_attr ruleset{};
-    ruleset.handled_access_fs = refusedFileAccess(int(abi));
-    const int fd = int(::syscall(SYS_landlock_create_ruleset, &ruleset, sizeof ruleset, 0));
-    if (fd < 0)
-        return Landlock::failed;
-    const bool entered = ::syscall(SYS_landlock_restrict_self, fd, 0) == 0;
-    ::close(fd);
-    return entered ? Landlock::entered : Landlock::failed;
-}
-
-using Filter = std::unique_ptr<std::remove_pointer_t<scmp_filter_ctx>, decltype(&seccomp_release)>;
-
-// The number of the named call; -1 for one this system's library does not know, whose number
-// cannot be reached either.
-int callNumber(const char* call)
-{
-    const int number = seccomp_syscall_resolve_name(call);
-    return number == __NR_SCMP_ERROR ? -1 : number;
-}
-
-// Refuses the named call with EPERM.
-bool refuse(const Filter& filter, const char* call)
-{
-    const int number = callNumber(call);
-    return number < 0 || seccomp_rule_add(filter.get(), SCMP_ACT_ERRNO(EPERM), number, 0) == 0;
-}
-
-// Refuses the named open call with EPERM when its flags (argument `flagsArgument`) ask for more
-// than reading.
-bool refuseWriting(const Filter& filter, const char* call, unsigned flagsArgument)
-{
-    const int number = callNumber(call);
-    if (number < 0)
-        return true;
-    for (const scmp_datum_t flag : {O_WRONLY, O_RDWR, O_CREAT, O_TRUNC}) {
-        const scmp_arg_cmp flagSet{flagsArgument, SCMP_CMP_MASKED_EQ, flag, flag};
-        if (seccomp_rule_add(filter.get(), SCMP_ACT_ERRNO(EPERM), number, 1, flagSet) != 0)
-            return false;
-    }
-    return true;
-}
-
-bool loadSeccomp(bool refuseFileChanges)
-{
-    Filter filter(seccomp_init(SCMP_ACT_ALLOW), seccomp_release);
-    // Every thread, also one a library may have started; calls of another architecture's table
-    // (32-bit entry points) end the process, since none of the rules below would see them.
-    if (!filter || seccomp_attr_set(filter.get(), SCMP_FLTATR_CTL_TSYNC, 1) != 0
-        || seccomp_attr_set(filter.get(), SCMP_FLTATR_ACT_BADARCH, SCMP_ACT_KILL_PROCESS) != 0)
-        return false;
-    // Refused rather than fatal: libraries that try (a name lookup, a helper program) get an
-    // error they already handle, and the file at hand still gets its answer.
-    bool ok = true;
-    // io_uring would open, connect and write past every rule here.
-    for (const char* call : {"socket", "socketpair", "connect", "bind", "execve", "execveat", "io_uring_setup",
-                             "io_uring_enter", "io_uring_register"})
-        ok = ok && refuse(filter, call);
-    // A file's owner may change its mode, owner, times and attributes through a descriptor opened
-    // only for reading, and Landlock does not cover these (nor truncating by name before its
-    // third version): refused on both paths.
-    for (const char* call : {"truncate", "chmod", "fchmod", "fchmodat", "fchmodat2", "chown", "fchown", "lchown",
-                             "fchownat", "utime", "utimes", "utimensat", "futimesat", "setxattr", "lsetxattr",
-                             "fsetxattr", "removexattr", "lremovexattr", "fremovexattr"})
-        ok = ok && refuse(filter, call);
-    if (refuseFileChanges) {
-        ok = ok && refuseWriting(filter, "open", 1) && refuseWriting(filter, "openat", 2);
-        // Flags out of reach of the filter (openat2 passes them in memory), or a file opened by
-        // handle: refused whole.
-        for (const char* call : {"creat", "openat2", "open_by_handle_at", "rename", "renameat", "renameat2",
-                                 "unlink", "unlinkat", "rmdir", "mkdir", "mkdirat", "link", "linkat", "symlink",
-                                 "symlinkat", "mknod", "mknodat"})
-            ok = ok && refuse(filter, call);
-    }
-    return ok && seccomp_load(filter.get()) == 0;
 }
 
 // Landlock confines the calling thread and the threads it starts, not others already running.
@@ -166,17 +58,44 @@ bool withinPixelBudget(std::int64_t width, std::int64_t height)
     return width > 0 && height > 0 && width <= pixelBudget / 4 / height;
 }
 
-Confinement confine(bool useLandlock)
+bool leaveTerminalSession()
 {
-    if (!singleThreaded() || ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0)
-        return Confinement::none;
-    const Landlock landlock = useLandlock ? enterLandlock() : Landlock::absent;
-    if (landlock == Landlock::failed)
-        return Confinement::none;
-    const bool landlocked = landlock == Landlock::entered;
-    if (!loadSeccomp(!landlocked))
-        return Confinement::none;
-    return landlocked ? Confinement::landlock : Confinement::seccompOnly;
+    // Fails harmlessly when the app already started it in a session of its own; a worker started
+    // as a process group's leader (by a shell, say) cannot make one and gives the terminal up.
+    ::setsid();
+    const int tty = ::open("/dev/tty", O_RDONLY | O_NOCTTY | O_CLOEXEC);
+    if (tty < 0)
+        return true;
+    const bool released = ::ioctl(tty, TIOCNOTTY) == 0;
+    ::close(tty);
+    return released;
+}
+
+bool closeInheritedDescriptors()
+{
+    return ::close_range(3, ~0U, 0) == 0;
+}
+
+Confinement confine(int largestLandlockAbi)
+{
+    Confinement confinement;
+    if (!singleThreaded()) {
+        confinement.why = "another thread is already running";
+        return confinement;
+    }
+    if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0) {
+        confinement.why = "no-new-privileges could not be set";
+        return confinement;
+    }
+    const int abi = std::min(landlockAbi(), std::max(largestLandlockAbi, 0));
+    if (abi > 0 && !enterLandlock(abi)) {
+        confinement.why = "the kernel refused its Landlock ruleset";
+        return confinement;
+    }
+    confinement.why = loadSystemCallFilter(abi > 0);
+    confinement.held = confinement.why.empty();
+    confinement.landlockAbi = abi;
+    return confinement;
 }
 
 void enterSandbox(Priority priority, std::uint64_t addressSpace)

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <string>
 
 namespace Sorvanta::Decoder {
 
@@ -22,15 +23,27 @@ bool withinPixelBudget(std::int64_t width, std::int64_t height);
 // app's reader threads come and go. The worker ends when its channel closes instead.)
 void enterSandbox(Priority priority, std::uint64_t addressSpace);
 
-// How the worker is confined once it has started: it never gains privileges; it may not open a
-// socket of any kind, connect, bind or start a program; and it may change no file anywhere (it
-// reads what it is asked to and hands every result, cache entries included, to the app). Writing,
-// making, renaming and removing files is refused by a Landlock ruleset where the kernel offers
-// one and `useLandlock` is set, else by the seccomp filter; truncating by name and changes of
-// mode, owner, times and extended attributes by the seccomp filter on both paths. Applies to every thread; a worker
-// that is not single-threaded at this point is not confined (Landlock would miss its threads).
-enum class Confinement { none, landlock, seccompOnly };
-Confinement confine(bool useLandlock);
+// Leaves the session it was started in, and with it any controlling terminal, so that nothing
+// it does reaches the terminal the app was started from; false when a terminal is still its own.
+bool leaveTerminalSession();
+
+// Closes every descriptor above standard error: the worker holds only what it opens itself, none
+// of those the app inherited without close-on-exec. False when they could not be closed.
+bool closeInheritedDescriptors();
+
+// How the worker is confined once it has started: it never gains privileges, and its seccomp
+// filter (SystemCallFilter.h) lets through only the calls reading needs: no socket, no program,
+// no change to any file, no signal or trace reaching another process. A Landlock ruleset, where
+// the kernel offers one (up to version `largestLandlockAbi`), refuses the same changes to files
+// a second time, each version what it can. Both hold for every thread, since the process must
+// still be single-threaded here: Landlock confines only the thread that enters it and those it
+// starts.
+struct Confinement {
+    bool held = false;
+    int landlockAbi = 0; // the Landlock version in force; 0: none
+    std::string why;     // when not held
+};
+Confinement confine(int largestLandlockAbi);
 
 // Ends the worker when the file about to be decoded takes more than `seconds` of CPU time.
 void limitCpuTime(std::uint32_t seconds);

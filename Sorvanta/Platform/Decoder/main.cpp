@@ -4,7 +4,8 @@
 // arrives as standard input; `--utility` makes it a thumbnail worker, a little ahead of the
 // background work in the processor's and the disk's queues; `--memory-limit=BYTES` is its
 // address space. Before its first request it confines itself (Sandbox.h);
-// SORVANTA_DECODER_NO_LANDLOCK=1 makes it do so as on a kernel without Landlock.
+// SORVANTA_DECODER_LANDLOCK_ABI=N makes it do so as on a kernel whose newest Landlock version is N
+// (0: a kernel without Landlock).
 #include "Sorvanta/Core/FileUrl.h"
 #include "Sorvanta/Core/Models.h"
 #include "Sorvanta/Platform/Decoder/ImageLoader.h"
@@ -22,22 +23,17 @@
 
 #include <poppler/qt6/poppler-qt6.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 #include <fcntl.h>
 #include <malloc.h>
 #include <unistd.h>
 
 #ifdef SORVANTA_DECODER_TEST_HOOKS
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <spawn.h>
-#include <sys/socket.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-
-extern char** environ;
+#include <poll.h>
 #endif
 
 namespace Protocol = Sorvanta::Platform::DecoderProtocol;
@@ -60,61 +56,7 @@ void actOutTestFile(const QString& path)
             spin = spin + 1;
     if (name.contains(QLatin1String("stall-the-decoder"))) // a read that never returns
         for (;;)
-            ::pause();
-}
-
-// The outcome of one escape attempt: its errno's name, or "done" when it was not stopped.
-QByteArray outcome(bool done, int error)
-{
-    return done ? QByteArray("done") : QByteArray(strerrorname_np(error));
-}
-
-// A file named so holds a local TCP port, a folder (holding a file `victim`) and a program, one a
-// line; the answer tells, a line each, how each attempt to get out of the sandbox ended.
-QByteArray tryToEscape(int fd)
-{
-    char content[4096] = {};
-    const ssize_t got = ::pread(fd, content, sizeof content - 1, 0);
-    const QList<QByteArray> lines = QByteArray(content, int(std::max<ssize_t>(got, 0))).split('\n');
-    if (lines.size() < 3)
-        return {};
-    const QByteArray folder = lines[1];
-    QByteArray program = lines[2];
-    QByteArray report;
-    const auto note = [&report](const char* attempt, bool done) {
-        report += attempt + QByteArray("=") + outcome(done, errno) + '\n';
-    };
-    const int tcp = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    note("socket", tcp >= 0);
-    if (tcp >= 0) {
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_port = htons(std::uint16_t(lines[0].toUInt()));
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        note("connect", ::connect(tcp, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0);
-        ::close(tcp);
-    }
-    int pair[2];
-    const bool paired = ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) == 0;
-    note("socketpair", paired);
-    if (paired)
-        ::close(pair[0]), ::close(pair[1]);
-    const int written = ::open((folder + "/new.txt").constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    note("create", written >= 0);
-    if (written >= 0)
-        ::close(written);
-    note("mkdir", ::mkdir((folder + "/new-folder").constData(), 0700) == 0);
-    note("rename", ::rename((folder + "/victim").constData(), (folder + "/moved").constData()) == 0);
-    note("unlink", ::unlink((folder + "/victim").constData()) == 0);
-    note("chmod", ::chmod((folder + "/victim").constData(), 0777) == 0);
-    pid_t child = -1;
-    char* argv[] = {program.data(), nullptr};
-    const int spawned = ::posix_spawn(&child, program.constData(), nullptr, nullptr, argv, environ);
-    errno = spawned;
-    note("exec", spawned == 0);
-    if (spawned == 0)
-        ::waitpid(child, nullptr, 0);
-    return report;
+            ::poll(nullptr, 0, -1);
 }
 #endif
 
@@ -134,13 +76,6 @@ QByteArray answerTo(char job, const QString& path, std::uint32_t cpuSeconds, Rec
     if (fd < 0)
         return {};
     QByteArray answer;
-#ifdef SORVANTA_DECODER_TEST_HOOKS
-    if (QFileInfo(path).fileName().contains(QLatin1String("escape-the-decoder"))) {
-        answer = tryToEscape(fd);
-        ::close(fd);
-        return answer;
-    }
-#endif
     if (job == Protocol::pdfJob) {
         if (Sorvanta::Shelves::mediaKind(extensionOf(path)) == Sorvanta::Shelves::MediaKind::pdf)
             answer = pdfText(fd).toUtf8();
@@ -164,6 +99,21 @@ QByteArray answerTo(char job, const QString& path, std::uint32_t cpuSeconds, Rec
 
 void ignorePopplerMessage(const QString&, const QVariant&) {}
 
+// The newest Landlock version the worker may use: the kernel's, unless the environment caps it
+// (the tests try every version up to the kernel's; 0 is none).
+int largestLandlockAbi()
+{
+    bool set = false;
+    const int cap = qEnvironmentVariableIntValue("SORVANTA_DECODER_LANDLOCK_ABI", &set);
+    return set ? cap : std::numeric_limits<int>::max();
+}
+
+int refuseToWork(const char* why)
+{
+    std::fprintf(stderr, "sorvanta-decoder: %s; it reads no file.\n", why);
+    return 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -177,6 +127,12 @@ int main(int argc, char** argv)
         else if (std::strncmp(argv[i], memoryLimit, sizeof memoryLimit - 1) == 0)
             addressSpace = std::strtoull(argv[i] + sizeof memoryLimit - 1, nullptr, 10);
     }
+    // Nothing the app was started with reaches the worker: not its terminal, not the descriptors
+    // it inherited without close-on-exec.
+    if (!leaveTerminalSession())
+        return refuseToWork("cannot give up its controlling terminal");
+    if (!closeInheritedDescriptors())
+        return refuseToWork("cannot close the descriptors it inherited");
     enterSandbox(utility ? Priority::utility : Priority::background, addressSpace);
     const int channel = ::fcntl(0, F_DUPFD_CLOEXEC, 3);
     if (channel < 0)
@@ -193,10 +149,11 @@ int main(int argc, char** argv)
     Poppler::setDebugErrorFunction(ignorePopplerMessage, QVariant());
     Recogniser recogniser;
     // Everything that needed more than reading is done: from here on a hostile file that takes
-    // over this process can reach no network, no program and no file to change. A worker that
-    // cannot confine itself does not start.
-    if (confine(qEnvironmentVariableIntValue("SORVANTA_DECODER_NO_LANDLOCK") != 1) == Confinement::none)
-        return 1;
+    // over this process can reach no network, no program, no other process and no file to
+    // change. A worker that cannot confine itself does not start.
+    const Confinement confinement = confine(largestLandlockAbi());
+    if (!confinement.held)
+        return refuseToWork(("cannot confine itself: " + confinement.why).c_str());
     if (!Protocol::sendMessage(channel, Protocol::ready))
         return 0;
     for (;;) {

@@ -2,8 +2,9 @@
 
 #include <QSet>
 
-#include <array>
 #include <cstdint>
+
+#include <zlib.h>
 
 namespace Sorvanta::Platform::ThumbnailPng {
 
@@ -13,23 +14,10 @@ constexpr char signature[] = "\x89PNG\r\n\x1a\n";
 constexpr qsizetype signatureSize = 8;
 constexpr qsizetype headerChunkSize = 8 + 13 + 4; // length, type, the header's 13 bytes, checksum
 
-// The CRC-32 of PNG chunks (the polynomial of ISO 3309), over type and data.
-std::uint32_t crc32(const char* data, qsizetype size)
+// The CRC-32 of PNG chunks, over type and data.
+std::uint32_t crc32Of(const char* data, qsizetype size)
 {
-    static const std::array<std::uint32_t, 256> table = [] {
-        std::array<std::uint32_t, 256> out{};
-        for (std::uint32_t n = 0; n < 256; ++n) {
-            std::uint32_t c = n;
-            for (int k = 0; k < 8; ++k)
-                c = (c & 1) ? 0xedb88320u ^ (c >> 1) : c >> 1;
-            out[n] = c;
-        }
-        return out;
-    }();
-    std::uint32_t c = 0xffffffffu;
-    for (qsizetype i = 0; i < size; ++i)
-        c = table[(c ^ static_cast<unsigned char>(data[i])) & 0xff] ^ (c >> 8);
-    return c ^ 0xffffffffu;
+    return std::uint32_t(::crc32(::crc32(0L, nullptr, 0), reinterpret_cast<const Bytef*>(data), uInt(size)));
 }
 
 std::uint32_t bigEndianAt(const QByteArray& bytes, qsizetype at)
@@ -52,7 +40,7 @@ QByteArray chunk(const QByteArray& type, const QByteArray& data)
     appendBigEndian(&out, std::uint32_t(data.size()));
     const QByteArray body = type + data;
     out += body;
-    appendBigEndian(&out, crc32(body.constData(), body.size()));
+    appendBigEndian(&out, crc32Of(body.constData(), body.size()));
     return out;
 }
 
@@ -111,7 +99,7 @@ bool isEntryOf(const QByteArray& bytes, const QByteArray& uri, qint64 mtime)
             return false;
         const QByteArray type = bytes.mid(at + 4, 4);
         const QByteArray data = bytes.mid(at + 8, qsizetype(length));
-        if (crc32(bytes.constData() + at + 4, 4 + qsizetype(length)) != bigEndianAt(bytes, at + 8 + qsizetype(length)))
+        if (crc32Of(bytes.constData() + at + 4, 4 + qsizetype(length)) != bigEndianAt(bytes, at + 8 + qsizetype(length)))
             return false;
         at += 12 + qsizetype(length);
 

@@ -107,8 +107,11 @@ void storeCacheEntry(const QString& path, QByteArray* answer)
 
 DecoderPool& DecoderPool::shared()
 {
-    static DecoderPool pool;
-    return pool;
+    // Never destroyed: quitting never waits for the threads still making pictures and play times,
+    // and they go on taking and giving back workers while the process runs its exit handlers. The
+    // workers end by themselves when their channel closes with the app.
+    static DecoderPool* pool = new DecoderPool;
+    return *pool;
 }
 
 DecoderPool::DecoderPool()
@@ -135,12 +138,6 @@ std::uint64_t DecoderPool::memoryLimit() const
 {
     std::lock_guard lock(m_mutex);
     return m_memoryLimit;
-}
-
-DecoderPool::~DecoderPool()
-{
-    stopIdleWorkers();
-    stopIdleThumbnailWorkers();
 }
 
 QString DecoderPool::workerPath()

@@ -38,7 +38,6 @@ public:
     };
 
     static DecoderPool& shared();
-    ~DecoderPool();
 
     // Runs the job on the file in a worker of the job's lane. Blocks while that lane's workers are
     // all in hand (from any thread) until one is free.

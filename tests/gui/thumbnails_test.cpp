@@ -462,8 +462,9 @@ TEST_F(Thumbnails, APictureIsReadOnlyByTheReaderItsNameNames)
         const QString path = home.write(QStringLiteral("Downloads/") + c.name, contents(fixture));
         const QImage picture = load(path);
         EXPECT_EQ(!picture.isNull(), c.picture);
-        if (c.picture && !picture.isNull())
+        if (c.picture && !picture.isNull()) {
             EXPECT_EQ(picture.size(), QSize(480, 160));
+        }
         EXPECT_FALSE(QFileInfo::exists(entryOf(path))) << "pictures are never cached on disk";
         const bool showsText = c.picture && content != "svg";
         const QString text = TextIndexer::ocr(FileUrl::fromPath(path), false);
@@ -757,6 +758,36 @@ TEST_F(Thumbnails, AnImageThatGoesAwayBeforeItsTurnIsNeverMade)
     QTest::qWait(500);
     EXPECT_TRUE(QFileInfo::exists(entryOf(kept)));
     EXPECT_FALSE(QFileInfo::exists(entryOf(left))) << "its request left the queue with its tile";
+}
+
+// Quitting never waits for pictures in the making: the pool's threads may still be taking and
+// giving back workers while the process runs its exit handlers.
+TEST_F(Thumbnails, PicturesStillBeingMadeWhenTheProcessExitsEndItWithoutAFault)
+{
+    QImage photo(64, 48, QImage::Format_RGB32);
+    photo.fill(Qt::darkCyan);
+    const QString picture = home.path("Documents/small.png");
+    ASSERT_TRUE(photo.save(picture, "PNG"));
+    const QString pdf = home.path("Documents/page.pdf"); // its picture is also written to the cache
+    writePdf(pdf, Qt::white);
+    const QString notMedia = home.write("Documents/notes.txt", "no playing time in here");
+    using Job = Platform::DecoderPool::Job;
+    const std::vector<std::pair<Job, QString>> jobs = {
+        {Job::thumbnail, picture}, {Job::thumbnail, pdf}, {Job::duration, notMedia}};
+    Platform::DecoderPool::shared().stopIdleThumbnailWorkers(); // the child starts its own
+    GTEST_FLAG_SET(death_test_style, "fast");
+    EXPECT_EXIT(
+        {
+            for (int i = 0; i < 2 * Platform::DecoderPool::thumbnailWorkers; ++i) {
+                std::thread([job = jobs[i % jobs.size()]] {
+                    for (;;)
+                        Platform::DecoderPool::shared().perform(job.first, job.second);
+                }).detach();
+            }
+            std::this_thread::sleep_for(300ms);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 } // namespace
